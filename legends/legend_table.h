@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "ui/widgets.h"
+
+class TForm1;
+
+enum class LegendGroup { Pause, Letter, Symbol };
+
+// One legend key: its base legend and its shifted legend. A base legend of nullopt is read from
+// the backslash holder's caption whenever base legends are written.
+struct LegendRow {
+  TButton TForm1::*key;
+  LegendGroup group;
+  std::optional<std::string_view> base;
+  std::string_view shifted;
+};
+
+// The 48 legend keys in keyboard order, which is the order the updates write them in.
+std::span<const LegendRow> LegendTable();
