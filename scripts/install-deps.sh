@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages a step needs, only those missing. As root it installs them;
+# otherwise it prints the apt-get command to run and fails.
+#   scripts/install-deps.sh build   what the Linux program needs to build and run
+#   scripts/install-deps.sh test    everything the whole test command needs
+set -euo pipefail
+
+build=(g++ cmake ninja-build pkg-config libx11-dev libxft-dev libxtst-dev libxi-dev
+       fonts-dejavu-core fonts-liberation)
+demo=(xvfb openbox xdotool x11-utils imagemagick python3)
+test=("${build[@]}" "${demo[@]}" libgtest-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
+      wine64 fonts-wine xterm clang-format)
+
+case "${1:-}" in
+  build) wanted=("${build[@]}") ;;
+  demo) wanted=("${build[@]}" "${demo[@]}") ;;
+  test) wanted=("${test[@]}") ;;
+  *) echo "usage: $0 build|demo|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" \
+    || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "These packages are missing. Install them as root, then run this again:" >&2
+  echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
+  exit 1
+fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -q
+apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what the tests need, builds the Linux and the Windows program, and runs every test:
+# the unit tests (also under the sanitizers) and both programs end to end on a private desktop.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh test
+
+jobs=$(nproc)
+cmake -S . -B build/win32 -G Ninja --toolchain cmake/mingw-w64-x86_64.cmake \
+  -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/win32 -j "$jobs"
+
+cmake -S . -B build/linux -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKEYBOARD_WINDOWS_BUILD="$PWD/build/win32" >/dev/null
+cmake --build build/linux -j "$jobs"
+
+# The formatter keeps the style; a file it would change fails the run.
+git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+ctest --test-dir build/linux --output-on-failure -j "$(( jobs < 8 ? jobs : 8 ))"

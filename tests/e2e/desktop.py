@@ -1,0 +1,162 @@
+"""A private X desktop for end-to-end tests: Xvfb with openbox, driven by xdotool.
+
+Every wait polls a condition with a deadline; nothing sleeps a fixed time and hopes.
+"""
+
+import contextlib
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+class Timeout(AssertionError):
+    pass
+
+
+def poll(condition, timeout=10.0, interval=0.02, what="condition"):
+    """Calls condition() until it returns something true, and returns that."""
+    deadline = time.monotonic() + timeout
+    while True:
+        result = condition()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise Timeout(f"timed out after {timeout:.1f} s waiting for {what}")
+        time.sleep(interval)
+
+
+class Desktop:
+    """Xvfb on a display of its own, with openbox as the window manager."""
+
+    def __init__(self, width=1280, height=1024, window_manager=True, dpi=96):
+        self.width, self.height = width, height
+        self.window_manager = window_manager
+        self.dpi = dpi
+        self.processes = []
+        self.display = None
+        self.tmp = tempfile.mkdtemp(prefix="osk-desktop-")
+
+    # The environment for programs on this desktop.
+    @property
+    def env(self):
+        env = dict(os.environ)
+        env["DISPLAY"] = self.display
+        env.pop("WAYLAND_DISPLAY", None)
+        return env
+
+    def __enter__(self):
+        read_end, write_end = os.pipe()
+        server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+             f"{self.width}x{self.height}x24", "-dpi", str(self.dpi), "-nolisten", "tcp",
+             "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        self.processes.append(server)
+        with os.fdopen(read_end) as reader:
+            number = reader.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.display = ":" + number
+        if self.window_manager:
+            self.start(["openbox", "--config-file", os.path.join(HERE, "openbox-rc.xml")])
+            poll(self._window_manager_running, what="openbox")
+        return self
+
+    def __exit__(self, *exc):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+        for process in reversed(self.processes):
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+        shutil.rmtree(self.tmp, ignore_errors=True)
+        return False
+
+    def _window_manager_running(self):
+        out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False)
+        return "window id" in out
+
+    def start(self, argv, **kwargs):
+        """Starts a program on this desktop; it is ended with the desktop."""
+        kwargs.setdefault("stdout", subprocess.DEVNULL)
+        kwargs.setdefault("stderr", subprocess.DEVNULL)
+        process = subprocess.Popen(argv, env=kwargs.pop("env", self.env), **kwargs)
+        self.processes.append(process)
+        return process
+
+    def run(self, argv, check=True, timeout=30, env=None):
+        result = subprocess.run(argv, env=env or self.env, capture_output=True, text=True,
+                                timeout=timeout)
+        if check and result.returncode != 0:
+            raise RuntimeError(f"{argv[0]} failed ({result.returncode}): {result.stderr.strip()}")
+        return result.stdout
+
+    # xdotool, with the pointer moved and synced before the click so it lands where aimed.
+    def click(self, x, y, button=1):
+        self.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", str(button)])
+
+    def move_pointer(self, x, y):
+        self.run(["xdotool", "mousemove", "--sync", str(x), str(y)])
+
+    def press_and_release_apart(self, x_down, y_down, x_up, y_up):
+        self.run(["xdotool", "mousemove", "--sync", str(x_down), str(y_down), "mousedown", "1",
+                  "mousemove", "--sync", str(x_up), str(y_up), "mouseup", "1"])
+
+    def search(self, name, visible_only=True, class_name=None):
+        """Window ids whose whole name (or class) is `name`; never waits."""
+        argv = ["xdotool", "search"]
+        if visible_only:
+            argv.append("--onlyvisible")
+        argv += ["--class", f"^{class_name}$"] if class_name else ["--name", f"^{name}$"]
+        out = self.run(argv, check=False)
+        return [int(line) for line in out.split()]
+
+    def wait_for_window(self, name, timeout=20.0, **kwargs):
+        return poll(lambda: self.search(name, **kwargs), timeout=timeout,
+                    what=f"a window named {name!r}")[0]
+
+    def focused_window(self):
+        return int(self.run(["xdotool", "getwindowfocus"]).strip() or 0)
+
+    def active_window(self):
+        out = self.run(["xdotool", "getactivewindow"], check=False).strip()
+        return int(out) if out else 0
+
+    def geometry(self, window):
+        """(x, y, width, height) of the window's inside, in root coordinates."""
+        out = self.run(["xwininfo", "-id", str(window)])
+        fields = {}
+        for line in out.splitlines():
+            key, _, value = line.strip().partition(":")
+            fields[key] = value.strip()
+        return (int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]),
+                int(fields["Width"]), int(fields["Height"]))
+
+    def screenshot(self, path, window=None):
+        """Saves the root window, or one window, as PNG."""
+        target = str(window) if window else "root"
+        self.run(["import", "-window", target, path])
+        return path
+
+    def pixel(self, x, y):
+        """The colour at root coordinates as (r, g, b)."""
+        out = self.run(["import", "-window", "root", "-crop", f"1x1+{x}+{y}", "-depth", "8",
+                        "txt:-"])
+        for line in out.splitlines():
+            if line.startswith("0,0:"):
+                values = line.split("(")[1].split(")")[0].split(",")
+                return tuple(int(float(v)) for v in values[:3])
+        raise RuntimeError("no pixel in: " + out)
+
+
+@contextlib.contextmanager
+def desktop(**kwargs):
+    with Desktop(**kwargs) as d:
+        yield d
