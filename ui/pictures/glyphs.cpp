@@ -7,11 +7,15 @@
 
 namespace {
 
-template <int W, int H>
-using Pixels = std::array<std::uint32_t, static_cast<std::size_t>(W* H)>;
+constexpr std::size_t PixelCount(int width, int height) {
+  return static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+}
 
-// The glyphs are black line art; 'o' marks white that belongs to the figure itself (the inside
-// of the pointer), kept apart from the '.' ground so the drawing reads as intended.
+template <int W, int H>
+using Pixels = std::array<std::uint32_t, PixelCount(W, H)>;
+
+// The glyphs are black line art. 'o' is white inside the figure (the pointer's body), kept apart
+// from the '.' ground so the drawing reads right; being white, it too shows the key beneath.
 consteval std::uint32_t GlyphColor(char c) {
   switch (c) {
     case '.':

@@ -36,7 +36,8 @@ consteval std::uint32_t LogoColor(char c) {
   }
 }
 
-using Pixels = std::array<std::uint32_t, static_cast<std::size_t>(kWidth* kHeight)>;
+constexpr std::size_t kPixelCount = static_cast<std::size_t>(kWidth) * kHeight;
+using Pixels = std::array<std::uint32_t, kPixelCount>;
 
 consteval Pixels FromArt(const std::array<std::string_view, kHeight>& rows) {
   Pixels pixels{};
