@@ -22,8 +22,7 @@ class WindowServices {
   // Creates the named token, which lasts while this process runs, or opens it when it exists
   // already; GetLastError() then reads kErrorAlreadyExists. Test and creation are one step, so
   // two copies started at the same instant cannot both create it.
-  virtual TokenHandle CreateMutexA(const void* attributes, bool initialOwner,
-                                   const char* name) = 0;
+  virtual TokenHandle CreateMutexA(const void* attributes, bool initialOwner, const char* name) = 0;
   // The error of the last call above: 0, kErrorAlreadyExists, or kErrorAccessDenied when a token
   // of that name exists but cannot be opened.
   virtual std::uint32_t GetLastError() = 0;

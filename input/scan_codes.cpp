@@ -56,4 +56,6 @@ constexpr std::array<KeyByte, 256> kIndex = BuildIndex();
 
 }  // namespace
 
-KeyByte PcScanCode(KeyByte virtualKey) { return kIndex[virtualKey]; }
+KeyByte PcScanCode(KeyByte virtualKey) {
+  return kIndex[virtualKey];
+}

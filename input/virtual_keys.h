@@ -7,8 +7,12 @@
 // the digit, so `vk::Letter('E')` and `vk::Digit('1')`.
 namespace vk {
 
-inline constexpr KeyByte Letter(char upper) { return static_cast<KeyByte>(upper); }
-inline constexpr KeyByte Digit(char digit) { return static_cast<KeyByte>(digit); }
+inline constexpr KeyByte Letter(char upper) {
+  return static_cast<KeyByte>(upper);
+}
+inline constexpr KeyByte Digit(char digit) {
+  return static_cast<KeyByte>(digit);
+}
 
 inline constexpr KeyByte Back = 0x08;
 inline constexpr KeyByte Tab = 0x09;

@@ -71,4 +71,6 @@ static_assert(std::size(kLegends) == 48);
 
 }  // namespace
 
-std::span<const LegendRow> LegendTable() { return kLegends; }
+std::span<const LegendRow> LegendTable() {
+  return kLegends;
+}

@@ -9,8 +9,12 @@ namespace {
 constexpr std::string_view kBreak = "brk";
 constexpr std::string_view kPause = "pau";
 
-bool CapsOn(InputServices& input) { return input.GetKeyState(vk::Capital) == 1; }
-bool CapsOff(InputServices& input) { return input.GetKeyState(vk::Capital) == 0; }
+bool CapsOn(InputServices& input) {
+  return input.GetKeyState(vk::Capital) == 1;
+}
+bool CapsOff(InputServices& input) {
+  return input.GetKeyState(vk::Capital) == 0;
+}
 
 constexpr auto Bold = FontStyleSet::Bold;
 constexpr auto Plain = FontStyleSet::Plain;
@@ -54,25 +58,19 @@ void ApplyCapsLegends(TForm1& form, InputServices& input) {
     WriteLegendBlock(form, {.button59 = Bold, .pause = kPause, .lettersUpper = !shiftHeld()});
   }
   if (CapsOn(input) && form.LeftShift.Down()) {
-    WriteLegendBlock(form, {.leftShift = Bold,
-                            .button59 = Bold,
-                            .pause = kPause,
-                            .lettersUpper = false});
+    WriteLegendBlock(form,
+                     {.leftShift = Bold, .button59 = Bold, .pause = kPause, .lettersUpper = false});
   }
   if (CapsOff(input) && form.LeftShift.Down()) {
-    WriteLegendBlock(form, {.leftShift = Bold,
-                            .button59 = Plain,
-                            .pause = kPause,
-                            .lettersUpper = true});
+    WriteLegendBlock(form,
+                     {.leftShift = Bold, .button59 = Plain, .pause = kPause, .lettersUpper = true});
   }
 }
 
 void ApplyLeftShiftLegends(TForm1& form, InputServices& input) {
   if (form.LeftShift.Down()) {
-    WriteLegendBlock(form, {.leftShift = Bold,
-                            .pause = kPause,
-                            .lettersUpper = true,
-                            .symbolsShifted = true});
+    WriteLegendBlock(
+        form, {.leftShift = Bold, .pause = kPause, .lettersUpper = true, .symbolsShifted = true});
   }
   if (!form.LeftShift.Down()) {
     WriteLegendBlock(form, {.leftShift = Plain,
@@ -98,15 +96,13 @@ void ApplyLeftShiftLegends(TForm1& form, InputServices& input) {
 
 void ApplyRshiftLegends(TForm1& form, InputServices& input) {
   if (form.Rshift.Down()) {
-    WriteLegendBlock(form, {.rshift = Bold,
-                            .pause = kPause,
-                            .lettersUpper = !CapsOn(input),
-                            .symbolsShifted = true});
+    WriteLegendBlock(
+        form,
+        {.rshift = Bold, .pause = kPause, .lettersUpper = !CapsOn(input), .symbolsShifted = true});
   }
   if (!form.Rshift.Down()) {
-    WriteLegendBlock(form, {.rshift = Plain,
-                            .pause = kBreak,
-                            .lettersUpper = CapsOn(input),
-                            .symbolsShifted = false});
+    WriteLegendBlock(
+        form,
+        {.rshift = Plain, .pause = kBreak, .lettersUpper = CapsOn(input), .symbolsShifted = false});
   }
 }

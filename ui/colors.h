@@ -14,4 +14,6 @@ inline constexpr TColor clHighlight = 0x8000000D;
 inline constexpr TColor clWindowText = 0x80000008;
 inline constexpr TColor clBtnFace = 0x8000000F;
 
-inline constexpr bool IsSystemColor(TColor color) { return (color & 0x80000000u) != 0; }
+inline constexpr bool IsSystemColor(TColor color) {
+  return (color & 0x80000000u) != 0;
+}

@@ -159,6 +159,10 @@ static_assert(std::size(kControls) == 113);
 
 }  // namespace
 
-const WindowDescription& FormWindowDescription() { return kWindow; }
+const WindowDescription& FormWindowDescription() {
+  return kWindow;
+}
 
-std::span<const ControlDescription> FormDescription() { return kControls; }
+std::span<const ControlDescription> FormDescription() {
+  return kControls;
+}

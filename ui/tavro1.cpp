@@ -77,11 +77,15 @@ void TForm1::FormCreate() {
   if (capsOn) WriteLegendBlock(*this, {.button59 = FontStyleSet::Bold, .lettersUpper = true});
 }
 
-void TForm1::FormClose() { ReleaseModifiersOnClose(input_); }
+void TForm1::FormClose() {
+  ReleaseModifiersOnClose(input_);
+}
 
 // Ordinary keys: the virtual key each one sends stands in the key map, looked up while compiling.
-#define ORDINARY_KEY_HANDLER(handler, control) \
-  void TForm1::handler() { ClickOrdinaryKey(input_, OrdinaryKeyOf(#control)); }
+#define ORDINARY_KEY_HANDLER(handler, control)         \
+  void TForm1::handler() {                             \
+    ClickOrdinaryKey(input_, OrdinaryKeyOf(#control)); \
+  }
 
 // clang-format off
 ORDINARY_KEY_HANDLER(EscClick, Button75)
@@ -184,8 +188,12 @@ ORDINARY_KEY_HANDLER(Button104Click, Button104)
 #undef ORDINARY_KEY_HANDLER
 
 // Lock keys. Num Lock sits on the E0-prefixed half of the PC scan set.
-void TForm1::Button15Click() { ToggleLockKey(input_, vk::Scroll, Extended::No, Shape3); }
-void TForm1::Button34Click() { ToggleLockKey(input_, vk::NumLock, Extended::Yes, Shape1); }
+void TForm1::Button15Click() {
+  ToggleLockKey(input_, vk::Scroll, Extended::No, Shape3);
+}
+void TForm1::Button34Click() {
+  ToggleLockKey(input_, vk::NumLock, Extended::Yes, Shape1);
+}
 void TForm1::Button59Click() {
   ToggleLockKey(input_, vk::Capital, Extended::No, Shape2);
   ApplyCapsLegends(*this, input_);
@@ -200,7 +208,15 @@ void TForm1::RshiftClick() {
   ClickShiftToggle(input_, Rshift, vk::Shift);
   ApplyRshiftLegends(*this, input_);
 }
-void TForm1::LctrlClick() { ClickCtrlAltToggle(input_, Lctrl, vk::LControl); }
-void TForm1::RctrlClick() { ClickCtrlAltToggle(input_, Rctrl, vk::LControl); }
-void TForm1::LaltClick() { ClickCtrlAltToggle(input_, Lalt, vk::Menu); }
-void TForm1::RaltClick() { ClickCtrlAltToggle(input_, Ralt, vk::Menu); }
+void TForm1::LctrlClick() {
+  ClickCtrlAltToggle(input_, Lctrl, vk::LControl);
+}
+void TForm1::RctrlClick() {
+  ClickCtrlAltToggle(input_, Rctrl, vk::LControl);
+}
+void TForm1::LaltClick() {
+  ClickCtrlAltToggle(input_, Lalt, vk::Menu);
+}
+void TForm1::RaltClick() {
+  ClickCtrlAltToggle(input_, Ralt, vk::Menu);
+}

@@ -23,8 +23,7 @@ std::ostream& operator<<(std::ostream& out, const KeyEvent& event);
 // test. It answers the scan codes of a real PC keyboard and logs every event and every read.
 class SimulatedKeyboard : public InputServices {
  public:
-  void keybd_event(KeyByte bVk, KeyByte bScan, KeyFlags dwFlags,
-                   KeyExtraInfo dwExtraInfo) override;
+  void keybd_event(KeyByte bVk, KeyByte bScan, KeyFlags dwFlags, KeyExtraInfo dwExtraInfo) override;
   unsigned MapVirtualKeyA(unsigned uCode, unsigned uMapType) override;
   KeyState GetKeyState(int nVirtKey) override;
 
