@@ -1,14 +1,5 @@
 #include "input/lock_keys.h"
 
-namespace {
-
-void SetLampFromState(KeyState state, TShape& lamp) {
-  if (state == 1) lamp.SetBrushColor(clLime);
-  if (state == 0) lamp.SetBrushColor(clWhite);
-}
-
-}  // namespace
-
 void ToggleLockKey(InputServices& input, KeyByte virtualKey, Extended extended, TShape& lamp) {
   const bool held = input.GetKeyState(virtualKey) != 0 && input.GetKeyState(virtualKey) != 1;
   if (!held) TapKey(input, virtualKey, extended);
@@ -18,6 +9,7 @@ void ToggleLockKey(InputServices& input, KeyByte virtualKey, Extended extended, 
 
 KeyState ShowLockState(InputServices& input, KeyByte virtualKey, TShape& lamp) {
   const KeyState state = input.GetKeyState(virtualKey);
-  SetLampFromState(state, lamp);
+  if (state == 1) lamp.SetBrushColor(clLime);
+  if (state == 0) lamp.SetBrushColor(clWhite);
   return state;
 }
