@@ -1,0 +1,67 @@
+#include "platform/x11/x11_fonts.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "platform/x11/x11_caption.h"
+#include "platform/x11/x11_connection.h"
+#include "ui/form.h"
+
+namespace {
+
+// A caption needs the button's two bevels on each side and a pixel of air.
+constexpr int kCaptionInset = 3;
+
+}  // namespace
+
+X11Fonts::X11Fonts(const X11Connection& connection, const TForm& form)
+    : display_(connection.display()),
+      screen_(connection.screen()),
+      family_(form.FontName),
+      pixelSize_(std::abs(form.FontHeight) * connection.scale()),
+      scale_(connection.scale()) {
+  plain_ = Open(false, false);
+  if (CrowdsAKey(form, plain_)) {
+    XftFont* condensed = Open(false, true);
+    if (condensed != nullptr) {
+      XftFontClose(display_, plain_);
+      plain_ = condensed;
+      bold_ = Open(true, true);
+    }
+  }
+  if (bold_ == nullptr) bold_ = Open(true, false);
+  if (plain_ == nullptr || bold_ == nullptr) throw std::runtime_error("no font for the keys");
+}
+
+X11Fonts::~X11Fonts() {
+  if (plain_ != nullptr) XftFontClose(display_, plain_);
+  if (bold_ != nullptr) XftFontClose(display_, bold_);
+}
+
+XftFont* X11Fonts::Open(bool bold, bool condensed) const {
+  return XftFontOpen(display_, screen_, XFT_FAMILY, XftTypeString, family_.c_str(), XFT_PIXEL_SIZE,
+                     XftTypeDouble, pixelSize_, XFT_WEIGHT, XftTypeInteger,
+                     bold ? XFT_WEIGHT_BOLD : FC_WEIGHT_REGULAR, FC_WIDTH, XftTypeInteger,
+                     condensed ? FC_WIDTH_CONDENSED : FC_WIDTH_NORMAL, nullptr);
+}
+
+int X11Fonts::TextWidth(XftFont* font, const std::string& text) const {
+  XGlyphInfo extents{};
+  XftTextExtentsUtf8(display_, font, reinterpret_cast<const FcChar8*>(text.data()),
+                     static_cast<int>(text.size()), &extents);
+  return extents.xOff;
+}
+
+bool X11Fonts::CrowdsAKey(const TForm& form, XftFont* font) const {
+  if (font == nullptr) return false;
+  for (const TControl* control : form.Controls()) {
+    if (control->Kind() != ControlKind::Button && control->Kind() != ControlKind::SpeedButton) {
+      continue;
+    }
+    const auto& captioned = static_cast<const TCaptionControl&>(*control);
+    const int room = static_cast<int>(std::lround((control->Width - 2 * kCaptionInset) * scale_));
+    if (TextWidth(font, ShownCaption(captioned.Caption())) > room) return true;
+  }
+  return false;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "platform/x11/x11_render_headers.h"
+
+class TForm;
+class X11Connection;
+
+// The window font, plain and bold: fontconfig's match for the form's font at its pixel height,
+// or, where that match is too wide for a caption on its key, the condensed face of the same
+// match, as the small keys were laid out for the narrow "MS Sans Serif".
+class X11Fonts {
+ public:
+  X11Fonts(const X11Connection& connection, const TForm& form);
+  X11Fonts(const X11Fonts&) = delete;
+  X11Fonts& operator=(const X11Fonts&) = delete;
+  ~X11Fonts();
+
+  XftFont* Plain() const { return plain_; }
+  XftFont* Bold() const { return bold_; }
+  int TextWidth(XftFont* font, const std::string& text) const;
+
+ private:
+  XftFont* Open(bool bold, bool condensed) const;
+  bool CrowdsAKey(const TForm& form, XftFont* font) const;
+
+  Display* display_;
+  int screen_;
+  std::string family_;
+  double pixelSize_;
+  double scale_;
+  XftFont* plain_ = nullptr;
+  XftFont* bold_ = nullptr;
+};

@@ -1,0 +1,247 @@
+#include "platform/x11/x11_form_window.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+
+#include "app/application.h"
+#include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_control_drawing.h"
+#include "platform/x11/x11_icon.h"
+#include "platform/x11/x11_properties.h"
+#include "platform/x11/x11_system_colors.h"
+
+namespace {
+
+// _MOTIF_WM_HINTS: move, minimize and close, and a frame with a title, a window menu and a
+// minimize button; no resizing and no maximizing.
+constexpr long kMotifFunctionsAndDecorations = 1 | 2;
+constexpr long kMotifMove = 4;
+constexpr long kMotifMinimize = 8;
+constexpr long kMotifClose = 32;
+constexpr long kMotifBorder = 2;
+constexpr long kMotifTitle = 8;
+constexpr long kMotifMenu = 16;
+constexpr long kMotifMinimizeButton = 32;
+
+const char kResourceName[] = "onscreen-keyboard";
+const char kResourceClass[] = "Onscreen-keyboard";
+
+}  // namespace
+
+X11FormWindow::X11FormWindow(X11Connection& connection, TForm& form, Window applicationWindow)
+    : connection_(connection),
+      form_(form),
+      width_(connection.Scaled(form.ClientWidth)),
+      height_(connection.Scaled(form.ClientHeight)) {
+  Display* display = connection_.display();
+  arrow_ = XCreateFontCursor(display, XC_left_ptr);
+  hand_ = XCreateFontCursor(display, XC_hand2);
+
+  XSetWindowAttributes attributes{};
+  attributes.background_pixmap = None;
+  attributes.cursor = arrow_;
+  attributes.event_mask =
+      ExposureMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask | StructureNotifyMask;
+  window_ = XCreateWindow(display, connection_.root(), connection_.Scaled(form.Left),
+                          connection_.Scaled(form.Top), static_cast<unsigned>(width_),
+                          static_cast<unsigned>(height_), 0, CopyFromParent, InputOutput,
+                          CopyFromParent, CWBackPixmap | CWCursor | CWEventMask, &attributes);
+  SetWindowManagerHints(applicationWindow);
+  CreateHandCursorAreas();
+
+  buffer_ =
+      XCreatePixmap(display, window_, static_cast<unsigned>(width_), static_cast<unsigned>(height_),
+                    static_cast<unsigned>(DefaultDepth(display, connection_.screen())));
+  fonts_ = std::make_unique<X11Fonts>(connection_, form_);
+  painter_ = std::make_unique<X11Painter>(connection_, buffer_);
+  for (TControl* control : form_.Controls()) {
+    peers_.push_back(std::make_unique<X11ControlPeer>([this] { Invalidate(); }));
+    control->SetPeer(peers_.back().get());
+  }
+}
+
+X11FormWindow::~X11FormWindow() {
+  for (TControl* control : form_.Controls()) control->SetPeer(nullptr);
+  painter_.reset();
+  fonts_.reset();
+  Display* display = connection_.display();
+  XFreePixmap(display, buffer_);
+  XDestroyWindow(display, window_);
+  XFreeCursor(display, hand_);
+  XFreeCursor(display, arrow_);
+}
+
+void X11FormWindow::SetWindowManagerHints(Window applicationWindow) {
+  Display* display = connection_.display();
+  const X11Atoms& atoms = connection_.atoms();
+
+  XSizeHints size{};
+  size.flags = USPosition | PPosition | PMinSize | PMaxSize | PWinGravity;
+  size.x = connection_.Scaled(form_.Left);
+  size.y = connection_.Scaled(form_.Top);
+  size.min_width = size.max_width = width_;
+  size.min_height = size.max_height = height_;
+  size.win_gravity = NorthWestGravity;  // Left and Top place the frame's outer corner
+
+  // No input: the window manager never gives the keyboard window the focus, so the window the
+  // user types into keeps it through every click.
+  XWMHints wm{};
+  wm.flags = InputHint | StateHint | WindowGroupHint;
+  wm.input = False;
+  wm.initial_state = NormalState;
+  wm.window_group = applicationWindow;
+
+  XClassHint resource{const_cast<char*>(kResourceName), const_cast<char*>(kResourceClass)};
+  XTextProperty name{};
+  char* caption = const_cast<char*>(form_.Caption.c_str());
+  Xutf8TextListToTextProperty(display, &caption, 1, XUTF8StringStyle, &name);
+  XSetWMProperties(display, window_, &name, &name, nullptr, 0, &size, &wm, &resource);
+  if (name.value != nullptr) XFree(name.value);
+  WriteTextProperty(display, window_, atoms.netWmName, atoms.utf8String, form_.Caption);
+
+  Atom protocols[] = {atoms.wmDeleteWindow};
+  XSetWMProtocols(display, window_, protocols, 1);
+  if (form_.StayOnTop) {
+    WriteLongProperty(display, window_, atoms.netWmState, XA_ATOM,
+                      {static_cast<long>(atoms.netWmStateAbove)});
+  }
+  WriteLongProperty(display, window_, atoms.motifWmHints, atoms.motifWmHints,
+                    {kMotifFunctionsAndDecorations, kMotifMove | kMotifMinimize | kMotifClose,
+                     kMotifBorder | kMotifTitle | kMotifMenu | kMotifMinimizeButton, 0, 0});
+  WriteLongProperty(display, window_, atoms.netWmIcon, XA_CARDINAL, NetWmIconData());
+  WriteLongProperty(display, window_, atoms.netWmPid, XA_CARDINAL, {static_cast<long>(getpid())});
+}
+
+// The pointing hand over the push buttons is the server's doing: an input-only child window
+// with that cursor over each, which leaves every event to the keyboard window.
+void X11FormWindow::CreateHandCursorAreas() {
+  Display* display = connection_.display();
+  for (const TControl* control : form_.Controls()) {
+    if (control->Kind() != ControlKind::Button) continue;
+    if (static_cast<const TButton&>(*control).Cursor != TCursor::crHandPoint) continue;
+    const PixelRect bounds = Bounds(*control);
+    if (bounds.width <= 0 || bounds.height <= 0) continue;
+    XSetWindowAttributes attributes{};
+    attributes.cursor = hand_;
+    XCreateWindow(display, window_, bounds.x, bounds.y, static_cast<unsigned>(bounds.width),
+                  static_cast<unsigned>(bounds.height), 0, 0, InputOnly, CopyFromParent, CWCursor,
+                  &attributes);
+  }
+  XMapSubwindows(display, window_);
+}
+
+void X11FormWindow::Show() {
+  XMapWindow(connection_.display(), window_);
+  XFlush(connection_.display());
+}
+
+PixelRect X11FormWindow::Bounds(const TControl& control) const {
+  const int left = std::max(0, connection_.Scaled(control.Left));
+  const int top = std::max(0, connection_.Scaled(control.Top));
+  const int right = std::min(width_, connection_.Scaled(control.Left + control.Width));
+  const int bottom = std::min(height_, connection_.Scaled(control.Top + control.Height));
+  return {left, top, right - left, bottom - top};
+}
+
+TControl* X11FormWindow::ClickableAt(int x, int y) const {
+  for (TControl* control : form_.Controls()) {
+    const bool clickable =
+        control->Kind() == ControlKind::Button || control->Kind() == ControlKind::SpeedButton;
+    if (clickable && Bounds(*control).Contains(x, y)) return control;
+  }
+  return nullptr;
+}
+
+bool X11FormWindow::PressedIsUnder(int x, int y) const {
+  return pressed_ != nullptr && Bounds(*pressed_).Contains(x, y);
+}
+
+void X11FormWindow::Press(int x, int y) {
+  pressed_ = ClickableAt(x, y);
+  pressedShownDown_ = pressed_ != nullptr;
+  if (pressed_ != nullptr) Invalidate();
+}
+
+void X11FormWindow::Drag(int x, int y) {
+  if (pressed_ == nullptr || PressedIsUnder(x, y) == pressedShownDown_) return;
+  pressedShownDown_ = !pressedShownDown_;
+  Invalidate();
+}
+
+// A click counts only when the button comes up over the control it went down on.
+void X11FormWindow::Release(int x, int y) {
+  if (pressed_ == nullptr) return;
+  TControl* control = pressed_;
+  const bool completed = PressedIsUnder(x, y);
+  pressed_ = nullptr;
+  pressedShownDown_ = false;
+  Invalidate();
+  if (!completed) return;
+  if (control->Kind() == ControlKind::Button) {
+    Application->Dispatch([control] { static_cast<TButton*>(control)->Click(); });
+  } else {
+    Application->Dispatch([control] { static_cast<TSpeedButton*>(control)->Click(); });
+  }
+}
+
+bool X11FormWindow::HandleEvent(const XEvent& event) {
+  if (event.xany.window != window_) return false;
+  switch (event.type) {
+    case Expose:
+      exposed_ = true;
+      break;
+    case ButtonPress:
+      if (event.xbutton.button == Button1) Press(event.xbutton.x, event.xbutton.y);
+      break;
+    case MotionNotify:
+      Drag(event.xmotion.x, event.xmotion.y);
+      break;
+    case ButtonRelease:
+      if (event.xbutton.button == Button1) Release(event.xbutton.x, event.xbutton.y);
+      break;
+    case ClientMessage:
+      if (event.xclient.message_type == connection_.atoms().wmProtocols &&
+          static_cast<Atom>(event.xclient.data.l[0]) == connection_.atoms().wmDeleteWindow) {
+        Application->Dispatch([this] { form_.Close(); });
+      }
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+void X11FormWindow::Repaint() {
+  const Rgb ground = RgbOf(form_.Color);
+  const Rgb text = RgbOf(form_.FontColor);
+  const int line = std::max(1, connection_.Scaled(1));
+  painter_->Fill({0, 0, width_, height_}, ground);
+  for (const TControl* control : form_.Controls()) {
+    const PixelRect bounds{
+        connection_.Scaled(control->Left), connection_.Scaled(control->Top),
+        connection_.Scaled(control->Left + control->Width) - connection_.Scaled(control->Left),
+        connection_.Scaled(control->Top + control->Height) - connection_.Scaled(control->Top)};
+    if (bounds.x >= width_ || bounds.y >= height_) continue;
+    const bool held = control == pressed_ && pressedShownDown_;
+    DrawControl(*painter_, *fonts_, *control,
+                {bounds, held, line, connection_.scale(), ground, text});
+  }
+}
+
+void X11FormWindow::PaintIfNeeded() {
+  if (dirty_) {
+    Repaint();
+    dirty_ = false;
+    exposed_ = true;
+  }
+  if (!exposed_) return;
+  exposed_ = false;
+  XCopyArea(connection_.display(), buffer_, window_,
+            DefaultGC(connection_.display(), connection_.screen()), 0, 0,
+            static_cast<unsigned>(width_), static_cast<unsigned>(height_), 0, 0);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/x11/x11_control_peer.h"
+#include "platform/x11/x11_fonts.h"
+#include "platform/x11/x11_painter.h"
+#include "ui/form.h"
+
+class X11Connection;
+
+// The keyboard window: one top-level window that the window manager keeps above the others and
+// never gives the focus, painted from the form's controls through a buffer of its own, and
+// turning completed clicks into the controls' Click().
+class X11FormWindow {
+ public:
+  X11FormWindow(X11Connection& connection, TForm& form, Window applicationWindow);
+  X11FormWindow(const X11FormWindow&) = delete;
+  X11FormWindow& operator=(const X11FormWindow&) = delete;
+  ~X11FormWindow();
+
+  Window Handle() const { return window_; }
+  void Show();
+  // Handles an event if it is one of this window's; says whether it was.
+  bool HandleEvent(const XEvent& event);
+  // Brings the window up to date with the model after the events at hand.
+  void PaintIfNeeded();
+
+ private:
+  void SetWindowManagerHints(Window applicationWindow);
+  void CreateHandCursorAreas();
+  void Invalidate() { dirty_ = true; }
+  void Repaint();
+  PixelRect Bounds(const TControl& control) const;
+  TControl* ClickableAt(int x, int y) const;
+  bool PressedIsUnder(int x, int y) const;
+  void Press(int x, int y);
+  void Drag(int x, int y);
+  void Release(int x, int y);
+
+  X11Connection& connection_;
+  TForm& form_;
+  int width_;
+  int height_;
+  Window window_ = None;
+  Pixmap buffer_ = None;
+  Cursor arrow_ = None;
+  Cursor hand_ = None;
+  std::unique_ptr<X11Fonts> fonts_;
+  std::unique_ptr<X11Painter> painter_;
+  std::vector<std::unique_ptr<X11ControlPeer>> peers_;
+  TControl* pressed_ = nullptr;
+  bool pressedShownDown_ = false;
+  bool dirty_ = true;
+  bool exposed_ = false;
+};

@@ -1,0 +1,104 @@
+#include "platform/x11/x11_host.h"
+
+#include <X11/Xatom.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "app/application.h"
+#include "platform/x11/x11_properties.h"
+
+namespace {
+
+const char kApplicationClass[] = "TApplication";
+
+}  // namespace
+
+X11Host::X11Host(X11Connection& connection) : connection_(connection) {
+  Display* display = connection_.display();
+  // Never mapped, so no window manager reparents it and it stays a child of the root window,
+  // where FindWindowA looks.
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  applicationWindow_ = XCreateWindow(display, connection_.root(), -1, -1, 1, 1, 0, 0, InputOnly,
+                                     CopyFromParent, CWOverrideRedirect, &attributes);
+  const X11Atoms& atoms = connection_.atoms();
+  WriteTextProperty(display, applicationWindow_, atoms.windowClass, XA_STRING, kApplicationClass);
+  WriteTextProperty(display, applicationWindow_, atoms.windowText, atoms.utf8String, "");
+  WriteLongProperty(display, applicationWindow_, atoms.netWmPid, XA_CARDINAL,
+                    {static_cast<long>(getpid())});
+}
+
+X11Host::~X11Host() {
+  formWindow_.reset();
+  XDestroyWindow(connection_.display(), applicationWindow_);
+  XFlush(connection_.display());
+}
+
+WindowHandle X11Host::CreateFormWindow(TForm& form) {
+  formWindow_ = std::make_unique<X11FormWindow>(connection_, form, applicationWindow_);
+  WriteLongProperty(connection_.display(), applicationWindow_, connection_.atoms().mainWindow,
+                    XA_WINDOW, {static_cast<long>(formWindow_->Handle())});
+  XFlush(connection_.display());
+  return formWindow_->Handle();
+}
+
+void X11Host::ShowFormWindow(TForm& form) {
+  if (formWindow_ == nullptr) form.Handle();
+  if (formWindow_ != nullptr) formWindow_->Show();
+}
+
+void X11Host::ShowErrorMessage(const std::string& caption, const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", caption.empty() ? "onscreen-keyboard" : caption.c_str(),
+               message.c_str());
+}
+
+// Another client asking for the token's contents gets a refusal: it holds no data.
+void X11Host::HandleEvent(const XEvent& event) {
+  if (event.type == SelectionRequest) {
+    XEvent reply{};
+    reply.xselection.type = SelectionNotify;
+    reply.xselection.requestor = event.xselectionrequest.requestor;
+    reply.xselection.selection = event.xselectionrequest.selection;
+    reply.xselection.target = event.xselectionrequest.target;
+    reply.xselection.property = None;
+    reply.xselection.time = event.xselectionrequest.time;
+    XSendEvent(connection_.display(), event.xselectionrequest.requestor, False, 0, &reply);
+    return;
+  }
+  if (formWindow_ != nullptr) formWindow_->HandleEvent(event);
+}
+
+void X11Host::WaitForInput(TApplication& application) {
+  pollfd sources[] = {{ConnectionNumber(connection_.display()), POLLIN, 0},
+                      {quitSignals_.fd(), POLLIN, 0}};
+  if (poll(sources, 2, -1) < 0 && errno != EINTR) {
+    quitRequested_ = true;
+    return;
+  }
+  if (quitSignals_.Take()) {
+    if (TForm* form = application.MainForm(); form != nullptr && formWindow_ != nullptr) {
+      application.Dispatch([form] { form->Close(); });
+    } else {
+      PostQuit();
+    }
+  }
+}
+
+void X11Host::RunMessageLoop(TApplication& application) {
+  Display* display = connection_.display();
+  while (!quitRequested_) {
+    while (!quitRequested_ && XPending(display) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+      HandleEvent(event);
+    }
+    if (quitRequested_) break;
+    if (formWindow_ != nullptr) formWindow_->PaintIfNeeded();
+    if (XPending(display) > 0) continue;
+    WaitForInput(application);
+  }
+  XFlush(display);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <memory>
+
+#include "app/application_host.h"
+#include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_form_window.h"
+#include "platform/x11/x11_quit_signals.h"
+
+// The application object's desktop on X11: an unmapped window that carries the application's
+// class and title for another copy to find, the keyboard window, and a message loop that sleeps
+// in poll() until the server or a signal has something for it.
+class X11Host : public ApplicationHost {
+ public:
+  explicit X11Host(X11Connection& connection);
+  X11Host(const X11Host&) = delete;
+  X11Host& operator=(const X11Host&) = delete;
+  ~X11Host() override;
+
+  WindowHandle ApplicationWindow() override { return applicationWindow_; }
+  WindowHandle CreateFormWindow(TForm& form) override;
+  void ShowFormWindow(TForm& form) override;
+  void RunMessageLoop(TApplication& application) override;
+  void PostQuit() override { quitRequested_ = true; }
+  // X11 has no standard message box; the report goes where a desktop collects program errors.
+  void ShowErrorMessage(const std::string& caption, const std::string& message) override;
+
+ private:
+  void HandleEvent(const XEvent& event);
+  void WaitForInput(TApplication& application);
+
+  X11Connection& connection_;
+  Window applicationWindow_ = None;
+  std::unique_ptr<X11FormWindow> formWindow_;
+  X11QuitSignals quitSignals_;
+  bool quitRequested_ = false;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <bitset>
+
+#include "input/input_services.h"
+#include "platform/x11/x11_keycodes.h"
+#include "platform/x11/x11_lock_indicators.h"
+
+// The keyboard calls on X11: key events go in through XTest on the key the virtual key names,
+// scan codes are the PC ones the Windows build reads, and lock states come from XKB.
+class X11InputServices : public InputServices {
+ public:
+  explicit X11InputServices(Display* display);
+  X11InputServices(const X11InputServices&) = delete;
+  X11InputServices& operator=(const X11InputServices&) = delete;
+  // A key pressed through XTest stays held after its client is gone, so whatever this still
+  // holds is released here.
+  ~X11InputServices() override;
+
+  void keybd_event(KeyByte bVk, KeyByte bScan, KeyFlags dwFlags, KeyExtraInfo dwExtraInfo) override;
+  unsigned MapVirtualKeyA(unsigned uCode, unsigned uMapType) override;
+  KeyState GetKeyState(int nVirtKey) override;
+
+ private:
+  bool IsHeld(KeyCode keycode) const;
+
+  Display* display_;
+  X11Keycodes keycodes_;
+  X11LockIndicators locks_;
+  std::bitset<256> pressed_;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <array>
+
+#include "input/input_services.h"
+
+// The X keycode each virtual key sends, with and without the extended-key flag, resolved once
+// from the server's keymap. 0 where the keymap has no such key: nothing is sent then.
+class X11Keycodes {
+ public:
+  static X11Keycodes Resolve(Display* display);
+
+  KeyCode For(KeyByte virtualKey, bool extended) const {
+    return extended ? extended_[virtualKey] : plain_[virtualKey];
+  }
+
+ private:
+  std::array<KeyCode, 256> plain_{};
+  std::array<KeyCode, 256> extended_{};
+};

@@ -1,0 +1,27 @@
+#include <cstdio>
+#include <exception>
+
+#include "app/application.h"
+#include "app/program_entry.h"
+#include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_host.h"
+#include "platform/x11/x11_input_services.h"
+#include "platform/x11/x11_window_services.h"
+
+int main() {
+  try {
+    X11Connection connection;
+    X11InputServices input(connection.display());
+    X11WindowServices windows(connection);
+    X11Host host(connection);
+    TApplication application(host, windows, input);
+    Application = &application;
+    const int result = ProgramEntry(application);
+    Application = nullptr;
+    return result;
+  } catch (const std::exception& error) {
+    // Before the application object exists there is no report but this one.
+    std::fprintf(stderr, "onscreen-keyboard: %s\n", error.what());
+    return 1;
+  }
+}

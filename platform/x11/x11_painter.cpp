@@ -1,0 +1,181 @@
+#include "platform/x11/x11_painter.h"
+
+#include <X11/Xutil.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/x11/x11_connection.h"
+
+namespace {
+
+constexpr std::uint32_t kOpaque = 0xFF000000;
+
+}  // namespace
+
+X11Painter::X11Painter(const X11Connection& connection, Drawable target)
+    : display_(connection.display()), target_(target), scale_(connection.scale()) {
+  const int screen = connection.screen();
+  gc_ = XCreateGC(display_, target_, 0, nullptr);
+  draw_ = XftDrawCreate(display_, target_, DefaultVisual(display_, screen),
+                        DefaultColormap(display_, screen));
+  XRenderPictFormat* format = XRenderFindVisualFormat(display_, DefaultVisual(display_, screen));
+  targetPicture_ = XRenderCreatePicture(display_, target_, format, 0, nullptr);
+}
+
+X11Painter::~X11Painter() {
+  const int screen = DefaultScreen(display_);
+  for (auto& [rgb, color] : textColors_) {
+    XftColorFree(display_, DefaultVisual(display_, screen), DefaultColormap(display_, screen),
+                 &color);
+  }
+  for (auto& [picture, source] : pictures_) {
+    XRenderFreePicture(display_, source.second);
+    XFreePixmap(display_, source.first);
+  }
+  for (auto& [colors, tile] : checkers_) XFreePixmap(display_, tile);
+  XRenderFreePicture(display_, targetPicture_);
+  XftDrawDestroy(draw_);
+  XFreeGC(display_, gc_);
+}
+
+unsigned long X11Painter::Pixel(Rgb color) {
+  if (auto found = pixels_.find(color); found != pixels_.end()) return found->second;
+  XColor exact{};
+  exact.red = static_cast<unsigned short>(((color >> 16) & 0xFF) * 0x101);
+  exact.green = static_cast<unsigned short>(((color >> 8) & 0xFF) * 0x101);
+  exact.blue = static_cast<unsigned short>((color & 0xFF) * 0x101);
+  exact.flags = DoRed | DoGreen | DoBlue;
+  XAllocColor(display_, DefaultColormap(display_, DefaultScreen(display_)), &exact);
+  pixels_.emplace(color, exact.pixel);
+  return exact.pixel;
+}
+
+XftColor* X11Painter::TextColor(Rgb color) {
+  if (auto found = textColors_.find(color); found != textColors_.end()) return &found->second;
+  XRenderColor value{};
+  value.red = static_cast<unsigned short>(((color >> 16) & 0xFF) * 0x101);
+  value.green = static_cast<unsigned short>(((color >> 8) & 0xFF) * 0x101);
+  value.blue = static_cast<unsigned short>((color & 0xFF) * 0x101);
+  value.alpha = 0xFFFF;
+  XftColor allocated{};
+  const int screen = DefaultScreen(display_);
+  XftColorAllocValue(display_, DefaultVisual(display_, screen), DefaultColormap(display_, screen),
+                     &value, &allocated);
+  return &textColors_.emplace(color, allocated).first->second;
+}
+
+void X11Painter::Fill(const PixelRect& rect, Rgb color) {
+  if (rect.width <= 0 || rect.height <= 0) return;
+  XSetFillStyle(display_, gc_, FillSolid);
+  XSetForeground(display_, gc_, Pixel(color));
+  XFillRectangle(display_, target_, gc_, rect.x, rect.y, static_cast<unsigned>(rect.width),
+                 static_cast<unsigned>(rect.height));
+}
+
+void X11Painter::Checker(const PixelRect& rect, Rgb first, Rgb second) {
+  if (rect.width <= 0 || rect.height <= 0) return;
+  auto found = checkers_.find({first, second});
+  if (found == checkers_.end()) {
+    const Pixmap tile =
+        XCreatePixmap(display_, target_, 2, 2, DefaultDepth(display_, DefaultScreen(display_)));
+    XSetFillStyle(display_, gc_, FillSolid);
+    XSetForeground(display_, gc_, Pixel(first));
+    XFillRectangle(display_, tile, gc_, 0, 0, 2, 2);
+    XSetForeground(display_, gc_, Pixel(second));
+    XDrawPoint(display_, tile, gc_, 1, 0);
+    XDrawPoint(display_, tile, gc_, 0, 1);
+    found = checkers_.emplace(std::make_pair(first, second), tile).first;
+  }
+  XSetTile(display_, gc_, found->second);
+  XSetTSOrigin(display_, gc_, rect.x, rect.y);
+  XSetFillStyle(display_, gc_, FillTiled);
+  XFillRectangle(display_, target_, gc_, rect.x, rect.y, static_cast<unsigned>(rect.width),
+                 static_cast<unsigned>(rect.height));
+  XSetFillStyle(display_, gc_, FillSolid);
+}
+
+void X11Painter::Text(XftFont* font, const std::string& text, const PixelRect& box, Rgb color,
+                      bool centred) {
+  if (text.empty() || box.width <= 0 || box.height <= 0) return;
+  const auto* bytes = reinterpret_cast<const FcChar8*>(text.data());
+  const int length = static_cast<int>(text.size());
+  XGlyphInfo extents{};
+  XftTextExtentsUtf8(display_, font, bytes, length, &extents);
+  int x = box.x;
+  int y = box.y + font->ascent;
+  if (centred) {
+    x = box.x + (box.width - extents.xOff) / 2;
+    y = box.y + (box.height - (font->ascent + font->descent)) / 2 + font->ascent;
+  }
+  XRectangle clip{static_cast<short>(box.x), static_cast<short>(box.y),
+                  static_cast<unsigned short>(box.width), static_cast<unsigned short>(box.height)};
+  XftDrawSetClipRectangles(draw_, 0, 0, &clip, 1);
+  XftDrawStringUtf8(draw_, TextColor(color), font, x, y, bytes, length);
+  XftDrawSetClip(draw_, nullptr);
+}
+
+void X11Painter::Circle(const PixelRect& box, Rgb outline, Rgb fill, int lineWidth) {
+  const int diameter = box.width;
+  const int x = box.x;
+  const int y = box.y + (box.height - diameter) / 2;
+  XSetFillStyle(display_, gc_, FillSolid);
+  XSetForeground(display_, gc_, Pixel(fill));
+  XFillArc(display_, target_, gc_, x, y, static_cast<unsigned>(diameter),
+           static_cast<unsigned>(diameter), 0, 360 * 64);
+  XSetForeground(display_, gc_, Pixel(outline));
+  XSetLineAttributes(display_, gc_, static_cast<unsigned>(lineWidth), LineSolid, CapButt,
+                     JoinMiter);
+  const int inset = lineWidth / 2;
+  XDrawArc(display_, target_, gc_, x + inset, y + inset,
+           static_cast<unsigned>(diameter - lineWidth), static_cast<unsigned>(diameter - lineWidth),
+           0, 360 * 64);
+  XSetLineAttributes(display_, gc_, 0, LineSolid, CapButt, JoinMiter);
+}
+
+// The picture as a premultiplied ARGB source, its ground colour fully transparent.
+XRenderPicture X11Painter::Source(const Picture& picture) {
+  if (auto found = pictures_.find(&picture); found != pictures_.end()) return found->second.second;
+  const std::uint32_t ground = picture.TransparentColor();
+  std::vector<std::uint32_t> argb(static_cast<std::size_t>(picture.width * picture.height));
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      const std::uint32_t pixel = picture.At(x, y) & 0xFFFFFF;
+      argb[static_cast<std::size_t>(y * picture.width + x)] =
+          pixel == (ground & 0xFFFFFF) ? 0 : (kOpaque | pixel);
+    }
+  }
+  const auto width = static_cast<unsigned>(picture.width);
+  const auto height = static_cast<unsigned>(picture.height);
+  const Pixmap pixmap = XCreatePixmap(display_, target_, width, height, 32);
+  XImage* image = XCreateImage(display_, nullptr, 32, ZPixmap, 0,
+                               reinterpret_cast<char*>(argb.data()), width, height, 32, 0);
+  GC gc = XCreateGC(display_, pixmap, 0, nullptr);
+  XPutImage(display_, pixmap, gc, image, 0, 0, 0, 0, width, height);
+  XFreeGC(display_, gc);
+  image->data = nullptr;  // the vector owns the pixels
+  XDestroyImage(image);
+
+  XRenderPictFormat* format = XRenderFindStandardFormat(display_, PictStandardARGB32);
+  const XRenderPicture source = XRenderCreatePicture(display_, pixmap, format, 0, nullptr);
+  if (scale_ != 1.0) {
+    XTransform transform{};
+    transform.matrix[0][0] = XDoubleToFixed(1.0 / scale_);
+    transform.matrix[1][1] = XDoubleToFixed(1.0 / scale_);
+    transform.matrix[2][2] = XDoubleToFixed(1.0);
+    XRenderSetPictureTransform(display_, source, &transform);
+    const bool whole = std::floor(scale_) == scale_;
+    XRenderSetPictureFilter(display_, source, whole ? FilterNearest : FilterBilinear, nullptr, 0);
+  }
+  pictures_.emplace(&picture, std::make_pair(pixmap, source));
+  return source;
+}
+
+void X11Painter::DrawPicture(const Picture& picture, int x, int y) {
+  const XRenderPicture source = Source(picture);
+  const auto width = static_cast<unsigned>(std::lround(picture.width * scale_));
+  const auto height = static_cast<unsigned>(std::lround(picture.height * scale_));
+  XRenderComposite(display_, PictOpOver, source, None, targetPicture_, 0, 0, 0, 0, x, y, width,
+                   height);
+}

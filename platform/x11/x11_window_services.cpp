@@ -1,0 +1,139 @@
+#include "platform/x11/x11_window_services.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/x11/x11_properties.h"
+
+namespace {
+
+constexpr std::size_t kMaxWindowText = 255;
+constexpr long kWsExTopmost = 0x00000008;
+constexpr long kNetWmStateSourcePager = 2;
+
+}  // namespace
+
+X11WindowServices::~X11WindowServices() {
+  if (tokenOwner_ != None) XDestroyWindow(connection_.display(), tokenOwner_);
+}
+
+TokenHandle X11WindowServices::CreateMutexA(const void* /*attributes*/, bool /*initialOwner*/,
+                                            const char* name) {
+  Display* display = connection_.display();
+  if (tokenOwner_ == None) {
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    tokenOwner_ = XCreateWindow(display, connection_.root(), -1, -1, 1, 1, 0, 0, InputOnly,
+                                CopyFromParent, CWOverrideRedirect, &attributes);
+  }
+  const Atom token = connection_.Intern(std::string("_ONSCREEN_KEYBOARD_TOKEN ") + name);
+  // Test and take inside one grab, so that of copies started together exactly one finds the
+  // token free.
+  XGrabServer(display);
+  const Window owner = XGetSelectionOwner(display, token);
+  if (owner == None) XSetSelectionOwner(display, token, tokenOwner_, CurrentTime);
+  const bool ours = XGetSelectionOwner(display, token) == tokenOwner_;
+  XUngrabServer(display);
+  XFlush(display);
+  lastError_ = ours ? 0 : kErrorAlreadyExists;
+  return tokenOwner_;
+}
+
+bool X11WindowServices::SetWindowTextA(WindowHandle window, const char* text) {
+  WriteTextProperty(connection_.display(), window, connection_.atoms().windowText,
+                    connection_.atoms().utf8String, text == nullptr ? "" : text);
+  XFlush(connection_.display());
+  return true;
+}
+
+std::string X11WindowServices::GetWindowTextA(WindowHandle window) {
+  std::string text =
+      ReadTextProperty(connection_.display(), window, connection_.atoms().windowText).value_or("");
+  if (text.size() > kMaxWindowText) text.resize(kMaxWindowText);
+  return text;
+}
+
+WindowHandle X11WindowServices::FindWindowA(const char* className, const char* windowName) {
+  Display* display = connection_.display();
+  Window rootReturn = None;
+  Window parent = None;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, connection_.root(), &rootReturn, &parent, &children, &count)) return 0;
+  WindowHandle found = 0;
+  for (unsigned i = 0; i < count && found == 0; ++i) {
+    const auto windowClass =
+        ReadTextProperty(display, children[i], connection_.atoms().windowClass);
+    if (!windowClass || (className != nullptr && *windowClass != className)) continue;
+    const auto text = ReadTextProperty(display, children[i], connection_.atoms().windowText);
+    if (text && windowName != nullptr && *text == windowName) found = children[i];
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+Window X11WindowServices::Target(WindowHandle window) const {
+  const std::vector<long> main =
+      ReadLongProperty(connection_.display(), window, connection_.atoms().mainWindow);
+  return main.empty() ? static_cast<Window>(window) : static_cast<Window>(main[0]);
+}
+
+bool X11WindowServices::IsIconic(WindowHandle window) {
+  const std::vector<long> state =
+      ReadLongProperty(connection_.display(), Target(window), connection_.atoms().wmState);
+  return !state.empty() && state[0] == IconicState;
+}
+
+// Mapping a minimized window asks its window manager to show it again.
+bool X11WindowServices::ShowWindow(WindowHandle window, int /*command*/) {
+  XMapRaised(connection_.display(), Target(window));
+  XFlush(connection_.display());
+  return true;
+}
+
+bool X11WindowServices::BringWindowToTop(WindowHandle window) {
+  XMapRaised(connection_.display(), Target(window));
+  XFlush(connection_.display());
+  return true;
+}
+
+// Asked as a pager asks, which window managers grant without their focus-stealing rules.
+bool X11WindowServices::SetForegroundWindow(WindowHandle window) {
+  Display* display = connection_.display();
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = Target(window);
+  event.xclient.message_type = connection_.atoms().netActiveWindow;
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = kNetWmStateSourcePager;
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, connection_.root(), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &event);
+  XFlush(display);
+  return true;
+}
+
+// Of the extended style only "no activate" means anything on X11: it is the window's input
+// hint, cleared so that the window manager never gives the window the keyboard focus.
+long X11WindowServices::SetWindowLongA(WindowHandle window, int index, long value) {
+  if (index != kGwlExStyle) return 0;
+  Display* display = connection_.display();
+  XWMHints* hints = XGetWMHints(display, window);
+  XWMHints updated = hints != nullptr ? *hints : XWMHints{};
+  if (hints != nullptr) XFree(hints);
+  long previous = 0;
+  if ((updated.flags & InputHint) != 0 && !updated.input) previous |= kWsExNoActivate;
+  const std::vector<long> states =
+      ReadLongProperty(display, window, connection_.atoms().netWmState);
+  for (long state : states) {
+    if (static_cast<Atom>(state) == connection_.atoms().netWmStateAbove) previous |= kWsExTopmost;
+  }
+  updated.flags |= InputHint;
+  updated.input = (value & kWsExNoActivate) != 0 ? False : True;
+  XSetWMHints(display, window, &updated);
+  XFlush(display);
+  return previous;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include "app/window_services.h"
+#include "platform/x11/x11_connection.h"
+
+// The guard's window and token calls on X11. The token is a selection of this display, owned by
+// a window of this process, so it goes when the process goes. A window's class and text are
+// properties of our own, and an application window names the keyboard window it stands for, on
+// which showing, raising and the minimized state act.
+class X11WindowServices : public WindowServices {
+ public:
+  explicit X11WindowServices(X11Connection& connection) : connection_(connection) {}
+  X11WindowServices(const X11WindowServices&) = delete;
+  X11WindowServices& operator=(const X11WindowServices&) = delete;
+  ~X11WindowServices() override;
+
+  TokenHandle CreateMutexA(const void* attributes, bool initialOwner, const char* name) override;
+  std::uint32_t GetLastError() override { return lastError_; }
+  bool SetWindowTextA(WindowHandle window, const char* text) override;
+  std::string GetWindowTextA(WindowHandle window) override;
+  WindowHandle FindWindowA(const char* className, const char* windowName) override;
+  bool IsIconic(WindowHandle window) override;
+  bool ShowWindow(WindowHandle window, int command) override;
+  bool BringWindowToTop(WindowHandle window) override;
+  bool SetForegroundWindow(WindowHandle window) override;
+  long SetWindowLongA(WindowHandle window, int index, long value) override;
+
+ private:
+  // The window that the calls act on: the keyboard window an application window names, or the
+  // window itself.
+  Window Target(WindowHandle window) const;
+
+  X11Connection& connection_;
+  Window tokenOwner_ = None;
+  std::uint32_t lastError_ = 0;
+};
