@@ -1,0 +1,66 @@
+#include "platform/win32/application_window.h"
+
+namespace {
+
+constexpr char kApplicationWindowClass[] = "TApplication";
+
+}  // namespace
+
+ApplicationWindow::ApplicationWindow(HINSTANCE instance, HICON icon, HICON smallIcon) {
+  WNDCLASSEXA windowClass = {};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = Procedure;
+  windowClass.hInstance = instance;
+  windowClass.hIcon = icon;
+  windowClass.hIconSm = smallIcon;
+  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  windowClass.lpszClassName = kApplicationWindowClass;
+  RegisterClassExA(&windowClass);
+  // No size: once shown it has a taskbar button but nothing on the screen. The title comes
+  // from the form.
+  window_ = CreateWindowExA(0, kApplicationWindowClass, "",
+                            WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                            GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0,
+                            0, nullptr, nullptr, instance, this);
+}
+
+ApplicationWindow::~ApplicationWindow() {
+  DestroyWindow(window_);
+}
+
+void ApplicationWindow::ShowWithMainForm(HWND mainForm) {
+  ShowWindow(window_, SW_SHOWNOACTIVATE);
+  mainForm_ = mainForm;
+  ShowWindow(mainForm_, SW_SHOWNOACTIVATE);
+}
+
+LRESULT CALLBACK ApplicationWindow::Procedure(HWND window, UINT message, WPARAM wParam,
+                                              LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* self = reinterpret_cast<ApplicationWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (self == nullptr || self->window_ == nullptr) {
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+  return self->Handle(message, wParam, lParam);
+}
+
+LRESULT ApplicationWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SIZE:
+      if (mainForm_ != nullptr && wParam == SIZE_MINIMIZED) ShowWindow(mainForm_, SW_HIDE);
+      if (mainForm_ != nullptr && wParam == SIZE_RESTORED) {
+        ShowWindow(mainForm_, SW_SHOWNOACTIVATE);
+      }
+      return 0;
+    case WM_CLOSE:
+      // Closing from the taskbar closes the main form, which ends the program.
+      if (mainForm_ != nullptr) SendMessageA(mainForm_, WM_CLOSE, 0, 0);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcA(window_, message, wParam, lParam);
+}

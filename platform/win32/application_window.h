@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/win32/win32_api.h"
+
+// The application object's own top-level window, of class "TApplication": it shows nothing,
+// carries the title, the taskbar button and the minimized state, and is what another copy
+// finds. Minimizing it hides the main form; restoring it, from the taskbar or from another
+// copy, shows the main form again.
+class ApplicationWindow {
+ public:
+  ApplicationWindow(HINSTANCE instance, HICON icon, HICON smallIcon);
+  ApplicationWindow(const ApplicationWindow&) = delete;
+  ApplicationWindow& operator=(const ApplicationWindow&) = delete;
+  ~ApplicationWindow();
+
+  HWND Handle() const { return window_; }
+  // From now on the taskbar button stands for `mainForm`, which is shown without activation.
+  void ShowWithMainForm(HWND mainForm);
+  void ForgetMainForm() { mainForm_ = nullptr; }
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+  HWND window_ = nullptr;
+  HWND mainForm_ = nullptr;
+};

@@ -1,0 +1,15 @@
+#include "app/application.h"
+#include "app/program_entry.h"
+#include "platform/win32/win32_api.h"
+#include "platform/win32/win32_host.h"
+#include "platform/win32/win32_input_services.h"
+#include "platform/win32/win32_window_services.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  Win32InputServices input;
+  Win32WindowServices windows;
+  Win32Host host(instance);
+  TApplication application(host, windows, input);
+  Application = &application;
+  return ProgramEntry(application);
+}
