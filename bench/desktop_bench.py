@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""Start-up time, memory and idle cost of the Linux keyboard, each against a baseline.
+
+The baseline is a bare Xlib client of ours (the key-logging sink): a window, no toolkit. Both
+run on one private Xvfb with openbox, interleaved, and the result is the median of each and
+their ratio, as this machine is shared and noisy.
+
+    python3 bench/desktop_bench.py build/linux [--runs 9] [--idle-seconds 3]
+
+It needs the test packages (scripts/install-deps.sh test).
+"""
+
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+import desktop as desk  # noqa: E402
+
+CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
+
+
+def status(pid, key):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith(key + ":"):
+                return int(line.split()[1])
+    raise KeyError(key)
+
+
+def wakeups(pid):
+    return status(pid, "voluntary_ctxt_switches") + status(pid, "nonvoluntary_ctxt_switches")
+
+
+def measure(d, argv, title, idle_seconds):
+    started = time.monotonic()
+    process = d.start(argv)
+    desk.poll(lambda: d.search(title), timeout=20, interval=0.002, what=title)
+    startup = time.monotonic() - started
+    # Let the first paint settle, then watch it do nothing.
+    time.sleep(0.3)
+    rss = status(process.pid, "VmRSS")
+    cpu, woke = cpu_seconds(process.pid), wakeups(process.pid)
+    time.sleep(idle_seconds)
+    idle_cpu = cpu_seconds(process.pid) - cpu
+    idle_wakeups = wakeups(process.pid) - woke
+    process.terminate()
+    process.wait(timeout=10)
+    desk.poll(lambda: not d.search(title), timeout=10, what="window gone")
+    return startup, rss, idle_cpu, idle_wakeups
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build", help="the Linux build tree, e.g. build/linux")
+    parser.add_argument("--runs", type=int, default=9)
+    parser.add_argument("--idle-seconds", type=float, default=3.0)
+    args = parser.parse_args()
+    keyboard = os.path.join(args.build, "platform", "x11", "onscreen-keyboard")
+    sink = os.path.join(args.build, "tests", "sink", "x11", "x11_keylog_sink")
+    log = os.path.join(args.build, "bench-sink.log")
+    subjects = {
+        "keyboard": ([keyboard], "On-Screen Keyboard"),
+        "baseline": ([sink, log, "Bench Baseline"], "Bench Baseline"),
+    }
+    results = {name: [] for name in subjects}
+    with desk.Desktop() as d:
+        for _ in range(args.runs):
+            for name, (argv, title) in subjects.items():
+                results[name].append(measure(d, argv, title, args.idle_seconds))
+
+    def median(name, index):
+        return statistics.median(run[index] for run in results[name])
+
+    print(f"{args.runs} interleaved runs on one Xvfb with openbox; medians")
+    rows = [("start-up to mapped window (ms)", 0, 1000), ("resident memory (KiB)", 1, 1),
+            (f"CPU while idle {args.idle_seconds:g} s (ms)", 2, 1000),
+            (f"wakeups while idle {args.idle_seconds:g} s", 3, 1)]
+    print(f"{'':34} {'keyboard':>10} {'baseline':>10} {'ratio':>7}")
+    for label, index, scale in rows:
+        k, b = median("keyboard", index) * scale, median("baseline", index) * scale
+        ratio = f"{k / b:.2f}" if b else "-"
+        print(f"{label:34} {k:10.1f} {b:10.1f} {ratio:>7}")
+
+
+if __name__ == "__main__":
+    main()
