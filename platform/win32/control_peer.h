@@ -1,5 +1,7 @@
 #pragma once
 
+#include <commctrl.h>
+
 #include <memory>
 #include <string>
 
@@ -24,6 +26,8 @@ class Win32ControlPeer : public ControlPeer {
   void Place();
   // Paints an owner-drawn child.
   virtual void Draw(const DRAWITEMSTRUCT&) {}
+  // Answers a native control's custom-draw notification.
+  virtual LRESULT CustomDraw(const NMCUSTOMDRAW&) { return CDRF_DODEFAULT; }
 
  protected:
   void CreateChild(HWND parent, const char* className, DWORD style, const std::string& text);

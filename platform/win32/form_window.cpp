@@ -123,14 +123,14 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       // The window goes when the program ends; an OnClose that fails leaves it open.
       Application->Dispatch([this] { form_.Close(); });
       return 0;
-    case WM_STYLECHANGED:
-      // Replacing the extended style must not take the window off the top.
-      if (wParam == static_cast<WPARAM>(GWL_EXSTYLE) && form_.StayOnTop &&
-          (reinterpret_cast<const STYLESTRUCT*>(lParam)->styleNew & WS_EX_TOPMOST) == 0) {
-        SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    case WM_NOTIFY: {
+      const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
+      Win32ControlPeer* peer = PeerOfWindow(header.hwndFrom);
+      if (header.code == NM_CUSTOMDRAW && peer != nullptr) {
+        return peer->CustomDraw(*reinterpret_cast<const NMCUSTOMDRAW*>(lParam));
       }
       break;
+    }
     case WM_GETDPISCALEDSIZE: {
       *reinterpret_cast<SIZE*>(lParam) = OuterSize(static_cast<UINT>(wParam));
       return TRUE;

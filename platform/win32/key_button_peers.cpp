@@ -8,8 +8,8 @@
 
 namespace {
 
-// A key without a caption still needs a window text for screen readers. A push button of
-// bitmap style shows no text, so it can carry the name without showing it.
+// A key without a caption still needs a window text for screen readers; its button draws its
+// face but is stopped before it draws that text.
 std::string WindowTextOf(const TCaptionControl& control) {
   if (!control.Caption().empty()) return control.Caption();
   return std::string(AccessibleNameOf(control.Name()));
@@ -28,17 +28,20 @@ void SetTextIfChanged(HWND window, const std::string& text) {
 }  // namespace
 
 void PushButtonPeer::Create(HWND parent) {
-  CreateChild(parent, "BUTTON", BS_PUSHBUTTON | (ShowsNoText(button_) ? BS_BITMAP : 0),
-              WindowTextOf(button_));
+  CreateChild(parent, "BUTTON", BS_PUSHBUTTON, WindowTextOf(button_));
   TrackClicksWithoutFocus(Window(), *this);
 }
 
 void PushButtonPeer::Changed(const TControl&) {
-  const LONG_PTR style = GetWindowLongPtrA(Window(), GWL_STYLE);
-  const LONG_PTR wanted = ShowsNoText(button_) ? (style | BS_BITMAP) : (style & ~BS_BITMAP);
-  if (wanted != style) SetWindowLongPtrA(Window(), GWL_STYLE, wanted);
   SetTextIfChanged(Window(), WindowTextOf(button_));
   ApplyFont();
+  Repaint();
+}
+
+LRESULT PushButtonPeer::CustomDraw(const NMCUSTOMDRAW& draw) {
+  // The face is drawn before this stage, the text after it.
+  if (draw.dwDrawStage == CDDS_PREPAINT && ShowsNoText(button_)) return CDRF_SKIPDEFAULT;
+  return CDRF_DODEFAULT;
 }
 
 void PushButtonPeer::ApplyFont() {

@@ -13,6 +13,7 @@ class PushButtonPeer final : public Win32ControlPeer, private ClickTarget {
 
   void Create(HWND parent) override;
   void Changed(const TControl& control) override;
+  LRESULT CustomDraw(const NMCUSTOMDRAW& draw) override;
 
  private:
   void ApplyFont() override;

@@ -1,0 +1,78 @@
+// Reads the running keyboard's windows from another process, as a screen reader or a test
+// would, and prints one line per window:
+//
+//   form hwnd=... left=234 top=527 right=... bottom=... client_width=603 client_height=179
+//        style=... exstyle=... visible=1 iconic=0
+//   application hwnd=... visible=1 iconic=0
+//   foreground hwnd=... class=TApplication
+//   control class=Button left=1 top=4 width=25 height=23 visible=1 text=esc
+//
+// Control places are in the form's client coordinates. With "close" as its argument it asks
+// the keyboard to close, as its close box does.
+
+#define NOMINMAX
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr char kTitle[] = "On-Screen Keyboard";
+
+unsigned long long Number(HWND window) {
+  return static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(window));
+}
+
+BOOL CALLBACK PrintControl(HWND control, LPARAM formParam) {
+  HWND form = reinterpret_cast<HWND>(formParam);
+  RECT rect;
+  GetWindowRect(control, &rect);
+  MapWindowPoints(HWND_DESKTOP, form, reinterpret_cast<POINT*>(&rect), 2);
+  char className[64] = {};
+  GetClassNameA(control, className, sizeof className);
+  char text[256] = {};
+  GetWindowTextA(control, text, sizeof text);
+  std::printf("control class=%s left=%ld top=%ld width=%ld height=%ld visible=%d text=%s\n",
+              className, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+              IsWindowVisible(control) ? 1 : 0, text);
+  return TRUE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  HWND form = FindWindowA("TForm1", kTitle);
+  HWND application = FindWindowA("TApplication", kTitle);
+  if (form == nullptr) {
+    std::printf("no form\n");
+    return 1;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "close") == 0) {
+    return PostMessageA(form, WM_SYSCOMMAND, SC_CLOSE, 0) ? 0 : 1;
+  }
+
+  RECT outer;
+  GetWindowRect(form, &outer);
+  RECT client;
+  GetClientRect(form, &client);
+  std::printf(
+      "form hwnd=%llX left=%ld top=%ld right=%ld bottom=%ld client_width=%ld client_height=%ld "
+      "style=%08lX exstyle=%08lX visible=%d iconic=%d\n",
+      Number(form), outer.left, outer.top, outer.right, outer.bottom, client.right, client.bottom,
+      static_cast<unsigned long>(GetWindowLongA(form, GWL_STYLE)),
+      static_cast<unsigned long>(GetWindowLongA(form, GWL_EXSTYLE)), IsWindowVisible(form) ? 1 : 0,
+      IsIconic(form) ? 1 : 0);
+  if (application != nullptr) {
+    std::printf("application hwnd=%llX visible=%d iconic=%d owner_of_form=%d\n",
+                Number(application), IsWindowVisible(application) ? 1 : 0,
+                IsIconic(application) ? 1 : 0, GetWindow(form, GW_OWNER) == application ? 1 : 0);
+  }
+  HWND foreground = GetForegroundWindow();
+  char foregroundClass[64] = {};
+  GetClassNameA(foreground, foregroundClass, sizeof foregroundClass);
+  std::printf("foreground hwnd=%llX class=%s\n", Number(foreground), foregroundClass);
+  EnumChildWindows(form, PrintControl, reinterpret_cast<LPARAM>(form));
+  return 0;
+}
