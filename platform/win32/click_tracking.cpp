@@ -1,7 +1,5 @@
 #include "platform/win32/click_tracking.h"
 
-#include <commctrl.h>
-
 namespace {
 
 constexpr UINT_PTR kSubclassId = 1;

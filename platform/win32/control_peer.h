@@ -1,7 +1,5 @@
 #pragma once
 
-#include <commctrl.h>
-
 #include <memory>
 #include <string>
 

@@ -9,3 +9,6 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+
+// After <windows.h>, which it needs: subclassing and custom draw.
+#include <commctrl.h>
