@@ -6,9 +6,11 @@
 
 namespace {
 
-// An indicator follows a state when its map ties it to modifiers, groups or controls.
+// An indicator follows a state when its map ties it to modifiers, groups or controls. A virtual
+// modifier bound to no real one, as the usual ScrollLock is, ties it to nothing: the effective
+// mask tells.
 bool MapDrivesIndicator(const XkbIndicatorMapRec& map) {
-  const bool byModifiers = map.which_mods != 0 && (map.mods.real_mods != 0 || map.mods.vmods != 0);
+  const bool byModifiers = map.which_mods != 0 && map.mods.mask != 0;
   const bool byGroups = map.which_groups != 0 && map.groups != 0;
   return byModifiers || byGroups || map.ctrls != 0;
 }
