@@ -1,0 +1,85 @@
+"""The keyboard window as the window manager and the eye see it."""
+
+import os
+import re
+import unittest
+
+from keyboard_session import (ARTIFACTS, CLIENT_SIZE, FRAME_ORIGIN, LAYOUT, TITLE,
+                              KeyboardDesktop, poll)
+
+HIGHLIGHT = (0x00, 0x78, 0xD7)
+BUTTON_FACE = (0xF0, 0xF0, 0xF0)
+
+
+class Window(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.desk = KeyboardDesktop().__enter__()
+        cls.desk.set_lock("num", False)
+        cls.desk.set_lock("caps", False)
+        _, cls.window = cls.desk.start_keyboard()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.desk.__exit__(None, None, None)
+
+    def xprop(self, *names):
+        return self.desk.run(["xprop", "-id", str(self.window), *names])
+
+    def client_pixel(self, x, y):
+        ox, oy = self.desk.client_origin(self.window)
+        return self.desk.pixel(ox + x, oy + y)
+
+    def test_frame_corner_and_client_size_are_the_layouts(self):
+        x, y, width, height = self.desk.geometry(self.window)
+        extents = re.search(r"= (\d+), (\d+), (\d+), (\d+)", self.xprop("_NET_FRAME_EXTENTS"))
+        left, _, top, _ = (int(v) for v in extents.groups())
+        self.assertEqual((x - left, y - top), FRAME_ORIGIN)
+        self.assertEqual((width, height), CLIENT_SIZE)
+
+    def test_window_manager_hints(self):
+        props = self.xprop()
+        self.assertIn("Client accepts input or input focus: False", props)
+        self.assertRegex(props, r"_NET_WM_STATE\(ATOM\) = .*_NET_WM_STATE_ABOVE")
+        self.assertRegex(props, r"WM_PROTOCOLS\(ATOM\): protocols  WM_DELETE_WINDOW\n")
+        self.assertIn('WM_CLASS(STRING) = "onscreen-keyboard", "Onscreen-keyboard"', props)
+        self.assertIn(f'_NET_WM_NAME(UTF8_STRING) = "{TITLE}"', props)
+        self.assertIn("program specified minimum size: 603 by 179", props)
+        self.assertIn("program specified maximum size: 603 by 179", props)
+        for size in (16, 32, 48):
+            self.assertIn(f"Icon ({size} x {size}):", props)
+        allowed = self.xprop("_NET_WM_ALLOWED_ACTIONS")
+        self.assertIn("_NET_WM_ACTION_MINIMIZE", allowed)
+        self.assertNotIn("_NET_WM_ACTION_MAXIMIZE", allowed)
+        self.assertNotIn("_NET_WM_ACTION_RESIZE", allowed)
+
+    def test_ground_keys_and_lamps_are_painted(self):
+        self.assertEqual(self.client_pixel(10, 30), HIGHLIGHT)  # between the top two rows
+        left, top, width, height, _ = LAYOUT["Button95"]  # the space bar has no caption
+        self.assertEqual(self.client_pixel(left + width // 2, top + height // 2), BUTTON_FACE)
+        self.assertEqual(self.client_pixel(left, top), (255, 255, 255))  # its raised edge
+        for lamp in ("Shape1", "Shape2", "Shape3"):
+            self.assertEqual(self.desk.lamp_colour(self.window, lamp), (255, 255, 255))
+        left, top, _, _, _ = LAYOUT["Shape1"]
+        self.assertEqual(self.client_pixel(left, top + 1), HIGHLIGHT)  # outside the circle
+        self.assertEqual(self.client_pixel(left + 6, top + 1), (128, 0, 0))  # its maroon outline
+
+    def test_a_screenshot_shows_the_keyboard(self):
+        os.makedirs(ARTIFACTS, exist_ok=True)
+        path = self.desk.screenshot(os.path.join(ARTIFACTS, "screenshot-x11.png"), self.window)
+        identify = self.desk.run(["identify", "-format", "%w %h", path])
+        self.assertEqual(identify.split(), ["603", "179"])
+
+    def test_the_window_manager_moves_and_minimizes_it(self):
+        self.desk.run(["xdotool", "windowmove", "--sync", str(self.window), "300", "200"])
+        poll(lambda: self.desk.geometry(self.window)[:2] != (0, 0) and
+             abs(self.desk.geometry(self.window)[0] - 300) <= 10, what="the window to move")
+        self.desk.run(["xdotool", "windowminimize", "--sync", str(self.window)])
+        poll(lambda: "Iconic" in self.xprop("WM_STATE"), what="the window to be minimized")
+        self.desk.run(["xdotool", "windowactivate", "--sync", str(self.window)])
+        self.desk.wait_until_viewable(self.window)
+        self.assertIn("Normal", self.xprop("WM_STATE"))
+
+
+if __name__ == "__main__":
+    unittest.main()
