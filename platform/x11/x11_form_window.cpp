@@ -65,8 +65,8 @@ X11FormWindow::X11FormWindow(X11Connection& connection, TForm& form, Window appl
   }
 }
 
+// The form is gone by now: the application object, which owns it, ends before its host.
 X11FormWindow::~X11FormWindow() {
-  for (TControl* control : form_.Controls()) control->SetPeer(nullptr);
   painter_.reset();
   fonts_.reset();
   Display* display = connection_.display();

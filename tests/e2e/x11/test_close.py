@@ -1,0 +1,27 @@
+"""Closing the keyboard ends it with 0 and leaves no key held, whatever the toggles show."""
+
+import signal
+import unittest
+
+from keyboard_session import KeyboardDesktop, poll, wait_for_exit
+
+
+class Close(unittest.TestCase):
+    def test_closing_releases_held_modifiers_and_exits_0(self):
+        for how in ("window manager", "SIGTERM"):
+            with self.subTest(how), KeyboardDesktop() as desk:
+                process, keyboard = desk.start_keyboard()
+                for toggle in ("LeftShift", "Lctrl", "Ralt"):
+                    desk.click_control(keyboard, toggle)
+                poll(lambda: len(desk.held_keys()) == 3, what="three modifiers held")
+                if how == "SIGTERM":
+                    process.send_signal(signal.SIGTERM)
+                else:
+                    desk.close_politely(keyboard)
+                self.assertEqual(wait_for_exit(process), 0)
+                self.assertEqual(desk.held_keys(), [])
+                self.assertEqual(desk.search("On-Screen Keyboard"), [])
+
+
+if __name__ == "__main__":
+    unittest.main()
