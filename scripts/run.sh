@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the Linux keyboard and starts it on $DISPLAY. Where there is no display to show it on,
+# it shows the keyboard at work instead, on a private X server: see scripts/demo.py.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+display_reachable() {
+  [ -n "${DISPLAY:-}" ] || return 1
+  if command -v xdpyinfo >/dev/null 2>&1; then
+    xdpyinfo >/dev/null 2>&1
+    return
+  fi
+  return 0  # nothing to ask with; the keyboard itself says so if it cannot open the display
+}
+
+if display_reachable; then
+  scripts/install-deps.sh build
+  targets=(onscreen-keyboard)
+else
+  scripts/install-deps.sh demo
+  targets=(onscreen-keyboard x11_keylog_sink)
+fi
+
+cmake -S . -B build/linux -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build/linux --target "${targets[@]}"
+
+if display_reachable; then
+  exec build/linux/platform/x11/onscreen-keyboard
+fi
+echo "No X display to show the keyboard on (DISPLAY is '${DISPLAY:-}')."
+echo "Showing it at work instead, on a private X server with a window manager."
+exec python3 scripts/demo.py build/linux
