@@ -81,5 +81,20 @@ class Window(unittest.TestCase):
         self.assertIn("Normal", self.xprop("WM_STATE"))
 
 
+class Scaled(unittest.TestCase):
+    def test_the_layout_follows_xft_dpi(self):
+        with KeyboardDesktop(width=2560, height=2048) as desk:
+            desk.run(["xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set",
+                      "RESOURCE_MANAGER", "Xft.dpi:\t144\n"])
+            _, window = desk.start_keyboard()
+            x, y, width, height = desk.geometry(window)
+            self.assertEqual((width, height), (905, 269))  # 603 x 179 at 1.5
+            left, top, lamp_width, lamp_height, _ = LAYOUT["Shape2"]
+            centre = (x + round((left + lamp_width / 2) * 1.5),
+                      y + round((top + lamp_height / 2) * 1.5))
+            self.assertEqual(desk.pixel(*centre), (255, 255, 255))
+            self.assertEqual(desk.pixel(x + 15, y + 45), HIGHLIGHT)  # 10, 30 unscaled
+
+
 if __name__ == "__main__":
     unittest.main()
