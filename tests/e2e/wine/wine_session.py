@@ -173,9 +173,9 @@ class KeyLog:
 
     def wait_for(self, count, timeout=10.0):
         """The first `count` messages, once they have all arrived."""
-        messages = poll(lambda: len(self.messages()) >= count and self.messages(),
-                        timeout=timeout, what=f"{count} keyboard messages in the sink")
-        return messages[:count]
+        poll(lambda: len(self.messages()) >= count, timeout=timeout,
+             what=f"{count} keyboard messages in the sink")
+        return self.messages()[:count]
 
 
 class Probe:
