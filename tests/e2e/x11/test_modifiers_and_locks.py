@@ -71,9 +71,10 @@ class Session(unittest.TestCase):
         keypad = ["Button55", "Button73", "Button104", "Button103"]
         if self.lamp("Shape1") != LIME:
             self.clicks("Button34")
+            poll(lambda: self.lamp("Shape1") == LIME, what="the Num lamp on")
         numbers = [p["name"] for p in self.clicks(*keypad)]
         self.clicks("Button34")
-        self.assertEqual(self.lamp("Shape1"), WHITE)
+        poll(lambda: self.lamp("Shape1") == WHITE, what="the Num lamp off")
         navigation = [p["name"] for p in self.clicks(*keypad)]
         self.clicks("Button34")
         self.assertEqual(numbers, ["KP_7", "KP_5", "KP_Decimal", "KP_0"])
