@@ -5,6 +5,7 @@ set(WINE_TEST_STATE ${CMAKE_CURRENT_BINARY_DIR}/wine)
 set(WINE_WINDOWS_EXE ${KEYBOARD_WINDOWS_BUILD}/platform/win32/onscreen-keyboard.exe)
 set(WINE_TEST_PROGRAMS ${KEYBOARD_WINDOWS_BUILD}/tests/sink/win32)
 find_program(MINGW_OBJDUMP x86_64-w64-mingw32-objdump REQUIRED)
+find_program(MINGW_WINDRES x86_64-w64-mingw32-windres REQUIRED)
 
 set(WINE_TEST_ENVIRONMENT
   "KEYBOARD_EXE=${WINE_WINDOWS_EXE}"
@@ -20,7 +21,7 @@ add_test(NAME wine.prefix COMMAND ${PYTHON3} ${WINE_TEST_SOURCE}/make_prefix.py
                                   ${WINE_TEST_STATE}/prefix)
 set_tests_properties(wine.prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 300)
 
-foreach(name keys modifiers lock_keys single_instance close)
+foreach(name keys modifiers lock_keys single_instance close layout dpi)
   add_test(NAME wine.${name} COMMAND ${PYTHON3} ${WINE_TEST_SOURCE}/test_${name}.py)
   set_tests_properties(wine.${name} PROPERTIES
     FIXTURES_REQUIRED wine_prefix
@@ -28,3 +29,7 @@ foreach(name keys modifiers lock_keys single_instance close)
     TIMEOUT 300)
 endforeach()
 
+
+# The .exe stands alone: it imports nothing but Windows' own DLLs, and carries its resources.
+add_test(NAME wine.imports COMMAND ${PYTHON3} ${WINE_TEST_SOURCE}/test_imports.py
+                                   ${MINGW_OBJDUMP} ${MINGW_WINDRES} ${WINE_WINDOWS_EXE})
