@@ -6,7 +6,7 @@
 set -euo pipefail
 
 build=(g++ cmake ninja-build pkg-config libx11-dev libxft-dev libxtst-dev libxi-dev
-       fonts-dejavu-core fonts-liberation)
+       fonts-dejavu-core fonts-dejavu-extra fonts-liberation)
 demo=(xvfb openbox xdotool x11-utils imagemagick python3)
 test=("${build[@]}" "${demo[@]}" libgtest-dev libbenchmark-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
       wine64 fonts-wine xterm clang-format)

@@ -99,11 +99,19 @@ class Desktop:
         return result.stdout
 
     # xdotool, with the pointer moved and synced before the click so it lands where aimed.
-    def click(self, x, y, button=1):
-        self.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", str(button)])
+    def pointer(self):
+        out = self.run(["xdotool", "getmouselocation", "--shell"])
+        fields = dict(line.split("=", 1) for line in out.split())
+        return int(fields["X"]), int(fields["Y"])
 
     def move_pointer(self, x, y):
-        self.run(["xdotool", "mousemove", "--sync", str(x), str(y)])
+        # --sync waits for the pointer to move, so it would wait in vain where it already is.
+        if self.pointer() != (x, y):
+            self.run(["xdotool", "mousemove", "--sync", str(x), str(y)])
+
+    def click(self, x, y, button=1):
+        self.move_pointer(x, y)
+        self.run(["xdotool", "click", str(button)])
 
     def press_and_release_apart(self, x_down, y_down, x_up, y_up):
         self.run(["xdotool", "mousemove", "--sync", str(x_down), str(y_down), "mousedown", "1",
