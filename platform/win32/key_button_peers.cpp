@@ -35,7 +35,6 @@ void PushButtonPeer::Create(HWND parent) {
 void PushButtonPeer::Changed(const TControl&) {
   SetTextIfChanged(Window(), WindowTextOf(button_));
   ApplyFont();
-  Repaint();
 }
 
 LRESULT PushButtonPeer::CustomDraw(const NMCUSTOMDRAW& draw) {

@@ -25,6 +25,7 @@ foreach(name keys modifiers lock_keys single_instance close layout dpi)
   add_test(NAME wine.${name} COMMAND ${PYTHON3} ${WINE_TEST_SOURCE}/test_${name}.py)
   set_tests_properties(wine.${name} PROPERTIES
     FIXTURES_REQUIRED wine_prefix
+    LABELS e2e
     ENVIRONMENT "${WINE_TEST_ENVIRONMENT}"
     TIMEOUT 300)
 endforeach()
