@@ -230,7 +230,6 @@ class Keyboard:
         self.window = window
         self.scale = scale
         self.controls = {row["name"]: row for row in form_description(setting("SOURCE_DIR"))}
-        self.last_point = None
 
     def center(self, name):
         row = self.controls[name]
@@ -239,10 +238,4 @@ class Keyboard:
                 y + (row["top"] + row["height"] // 2) * self.scale)
 
     def click(self, name):
-        x, y = self.center(name)
-        # `xdotool mousemove --sync` to where the pointer already is waits for a motion that
-        # never comes, so a second click on the same key lands a pixel beside the first.
-        if (x, y) == self.last_point:
-            x += 1
-        self.last_point = (x, y)
-        self.desktop.click(x, y)
+        self.desktop.click(*self.center(name))
