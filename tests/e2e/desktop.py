@@ -104,13 +104,16 @@ class Desktop:
         fields = dict(line.split("=", 1) for line in out.split())
         return int(fields["X"]), int(fields["Y"])
 
-    def move_pointer(self, x, y):
+    def _move(self, x, y):
         # --sync waits for the pointer to move, so it would wait in vain where it already is.
         if self.pointer() != (x, y):
             self.run(["xdotool", "mousemove", "--sync", str(x), str(y)])
 
+    def move_pointer(self, x, y):
+        self._move(x, y)
+
     def click(self, x, y, button=1):
-        self.move_pointer(x, y)
+        self._move(x, y)
         self.run(["xdotool", "click", str(button)])
 
     def press_and_release_apart(self, x_down, y_down, x_up, y_up):
