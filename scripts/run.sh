@@ -21,7 +21,8 @@ else
   targets=(onscreen-keyboard x11_keylog_sink)
 fi
 
-cmake -S . -B build/linux -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The tests are not built here, so running the keyboard needs none of their packages.
+cmake -S . -B build/linux -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
 cmake --build build/linux --target "${targets[@]}"
 
 if display_reachable; then

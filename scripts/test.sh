@@ -11,7 +11,7 @@ cmake -S . -B build/win32 -G Ninja --toolchain cmake/mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/win32 -j "$jobs"
 
-cmake -S . -B build/linux -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S . -B build/linux -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
   -DKEYBOARD_WINDOWS_BUILD="$PWD/build/win32" >/dev/null
 cmake --build build/linux -j "$jobs"
 
