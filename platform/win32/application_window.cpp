@@ -9,7 +9,7 @@ constexpr char kApplicationWindowClass[] = "TApplication";
 ApplicationWindow::ApplicationWindow(HINSTANCE instance, HICON icon, HICON smallIcon) {
   WNDCLASSEXA windowClass = {};
   windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = Procedure;
+  windowClass.lpfnWndProc = OwnedWindowProcedure<ApplicationWindow>;
   windowClass.hInstance = instance;
   windowClass.hIcon = icon;
   windowClass.hIconSm = smallIcon;
@@ -34,20 +34,7 @@ void ApplicationWindow::ShowWithMainForm(HWND mainForm) {
   ShowWindow(mainForm_, SW_SHOWNOACTIVATE);
 }
 
-LRESULT CALLBACK ApplicationWindow::Procedure(HWND window, UINT message, WPARAM wParam,
-                                              LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* self = reinterpret_cast<ApplicationWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (self == nullptr || self->window_ == nullptr) {
-    return DefWindowProcA(window, message, wParam, lParam);
-  }
-  return self->Handle(message, wParam, lParam);
-}
-
-LRESULT ApplicationWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT ApplicationWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SIZE:
       if (mainForm_ != nullptr && wParam == SIZE_MINIMIZED) ShowWindow(mainForm_, SW_HIDE);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/win32/owned_window_procedure.h"
 #include "platform/win32/win32_api.h"
 
 // The application object's own top-level window, of class "TApplication": it shows nothing,
@@ -19,8 +20,8 @@ class ApplicationWindow {
   void ForgetMainForm() { mainForm_ = nullptr; }
 
  private:
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  friend LRESULT CALLBACK OwnedWindowProcedure<ApplicationWindow>(HWND, UINT, WPARAM, LPARAM);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   HWND window_ = nullptr;
   HWND mainForm_ = nullptr;

@@ -27,7 +27,7 @@ HBRUSH GroundBrushOf(TColor color) {
 void FormWindow::RegisterClass(HINSTANCE instance, HICON icon, HICON smallIcon) {
   WNDCLASSEXA windowClass = {};
   windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = Procedure;
+  windowClass.lpfnWndProc = OwnedWindowProcedure<FormWindow>;
   windowClass.hInstance = instance;
   windowClass.hIcon = icon;
   windowClass.hIconSm = smallIcon;
@@ -78,19 +78,7 @@ void FormWindow::ApplyDpi(UINT dpi, POINT origin) {
   for (const auto& peer : peers_) peer->Place();
 }
 
-LRESULT CALLBACK FormWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (self == nullptr || self->window_ == nullptr) {
-    return DefWindowProcA(window, message, wParam, lParam);
-  }
-  return self->Handle(message, wParam, lParam);
-}
-
-LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     // Clicks reach the keys but never activate the window, so the focus stays where it is.
     case WM_MOUSEACTIVATE:

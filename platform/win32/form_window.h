@@ -5,6 +5,7 @@
 
 #include "platform/win32/control_peer.h"
 #include "platform/win32/form_appearance.h"
+#include "platform/win32/owned_window_procedure.h"
 #include "platform/win32/win32_api.h"
 #include "ui/form.h"
 
@@ -27,8 +28,8 @@ class FormWindow {
   static void RegisterClass(HINSTANCE instance, HICON icon, HICON smallIcon);
 
  private:
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  friend LRESULT CALLBACK OwnedWindowProcedure<FormWindow>(HWND, UINT, WPARAM, LPARAM);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   // Sizes the window and lays out the controls for `dpi`, with the outer top-left at `origin`.
   void ApplyDpi(UINT dpi, POINT origin);
   SIZE OuterSize(UINT dpi) const;

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/win32/win32_api.h"
+
+// The window procedure of a window that a C++ object owns. CreateWindowEx's parameter names the
+// object, which is kept in GWLP_USERDATA; messages that arrive before CreateWindowEx has
+// returned the handle to the object go to the default procedure.
+template <class Owner>
+LRESULT CALLBACK OwnedWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* owner = reinterpret_cast<Owner*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (owner == nullptr || owner->Handle() == nullptr) {
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+  return owner->HandleMessage(message, wParam, lParam);
+}
