@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Start-up time, memory and idle cost of the Linux keyboard, each against a baseline.
 
-The baseline is a bare Xlib client of ours (the key-logging sink): a window, no toolkit. Both
-run on one private Xvfb with openbox, interleaved, and the result is the median of each and
-their ratio, as this machine is shared and noisy.
+Two baselines: a bare Xlib client (the key-logging sink: a window, no fonts) and a bare Xlib
+window that opens one Xft font and draws on its first Expose, which pays fontconfig's start-up
+as the keyboard does. All run on one private Xvfb with openbox, interleaved, and the result is
+the median of each and the keyboard's ratio to each, as this machine is shared and noisy.
 
     python3 bench/desktop_bench.py build/linux [--runs 9] [--idle-seconds 3]
 
@@ -68,9 +69,11 @@ def main():
     keyboard = os.path.join(args.build, "platform", "x11", "onscreen-keyboard")
     sink = os.path.join(args.build, "tests", "sink", "x11", "x11_keylog_sink")
     log = os.path.join(args.build, "bench-sink.log")
+    xft = os.path.join(args.build, "bench", "xft_window_baseline")
     subjects = {
         "keyboard": ([keyboard], "On-Screen Keyboard"),
-        "baseline": ([sink, log, "Bench Baseline"], "Bench Baseline"),
+        "bare Xlib": ([sink, log, "Bench Baseline"], "Bench Baseline"),
+        "Xlib+Xft": ([xft], "Xft Baseline"),
     }
     results = {name: [] for name in subjects}
     with desk.Desktop() as d:
@@ -85,11 +88,15 @@ def main():
     rows = [("start-up to mapped window (ms)", 0, 1000), ("resident memory (KiB)", 1, 1),
             (f"CPU while idle {args.idle_seconds:g} s (ms)", 2, 1000),
             (f"wakeups while idle {args.idle_seconds:g} s", 3, 1)]
-    print(f"{'':34} {'keyboard':>10} {'baseline':>10} {'ratio':>7}")
+    baselines = [name for name in subjects if name != "keyboard"]
+    print(f"{'':34} {'keyboard':>10}" + "".join(f" {b:>10} {'ratio':>6}" for b in baselines))
     for label, index, scale in rows:
-        k, b = median("keyboard", index) * scale, median("baseline", index) * scale
-        ratio = f"{k / b:.2f}" if b else "-"
-        print(f"{label:34} {k:10.1f} {b:10.1f} {ratio:>7}")
+        k = median("keyboard", index) * scale
+        line = f"{label:34} {k:10.1f}"
+        for name in baselines:
+            b = median(name, index) * scale
+            line += f" {b:10.1f} {k / b if b else float('nan'):6.2f}"
+        print(line)
 
 
 if __name__ == "__main__":
