@@ -42,7 +42,7 @@ def wakeups(pid):
     return status(pid, "voluntary_ctxt_switches") + status(pid, "nonvoluntary_ctxt_switches")
 
 
-def measure(d, argv, title, idle_seconds):
+def measure(d, argv, title, idle_seconds, single_instance):
     started = time.monotonic()
     process = d.start(argv)
     desk.poll(lambda: d.search(title), timeout=20, interval=0.002, what=title)
@@ -54,10 +54,16 @@ def measure(d, argv, title, idle_seconds):
     time.sleep(idle_seconds)
     idle_cpu = cpu_seconds(process.pid) - cpu
     idle_wakeups = wakeups(process.pid) - woke
+    # A second start while this one runs: the time until it has surfaced this one and ended.
+    second_copy = 0.0
+    if single_instance:
+        started = time.monotonic()
+        d.start(argv).wait(timeout=20)
+        second_copy = time.monotonic() - started
     process.terminate()
     process.wait(timeout=10)
     desk.poll(lambda: not d.search(title), timeout=10, what="window gone")
-    return startup, rss, idle_cpu, idle_wakeups
+    return startup, rss, idle_cpu, idle_wakeups, second_copy
 
 
 def main():
@@ -79,7 +85,7 @@ def main():
     with desk.Desktop() as d:
         for _ in range(args.runs):
             for name, (argv, title) in subjects.items():
-                results[name].append(measure(d, argv, title, args.idle_seconds))
+                results[name].append(measure(d, argv, title, args.idle_seconds, name == "keyboard"))
 
     def median(name, index):
         return statistics.median(run[index] for run in results[name])
@@ -87,7 +93,8 @@ def main():
     print(f"{args.runs} interleaved runs on one Xvfb with openbox; medians")
     rows = [("start-up to mapped window (ms)", 0, 1000), ("resident memory (KiB)", 1, 1),
             (f"CPU while idle {args.idle_seconds:g} s (ms)", 2, 1000),
-            (f"wakeups while idle {args.idle_seconds:g} s", 3, 1)]
+            (f"wakeups while idle {args.idle_seconds:g} s", 3, 1),
+            ("second start, until it ends (ms)", 4, 1000)]
     baselines = [name for name in subjects if name != "keyboard"]
     print(f"{'':34} {'keyboard':>10}" + "".join(f" {b:>10} {'ratio':>6}" for b in baselines))
     for label, index, scale in rows:
@@ -95,7 +102,7 @@ def main():
         line = f"{label:34} {k:10.1f}"
         for name in baselines:
             b = median(name, index) * scale
-            line += f" {b:10.1f} {k / b if b else float('nan'):6.2f}"
+            line += f" {b:10.1f} {k / b:6.2f}" if b else f" {'-':>10} {'-':>6}"
         print(line)
 
 
