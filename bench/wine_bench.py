@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""Start-up, second start and idle cost of the Windows keyboard under Wine, against a baseline.
+
+The baseline is our Win32 key-logging sink: one plain window, nothing else. Both run in one
+prefix with one wineserver on a private Xvfb with openbox, interleaved; the result is the
+median of each and their ratio, as this machine is shared and noisy. Wine's own start-up is
+in both.
+
+    python3 bench/wine_bench.py build/linux build/win32 [--runs 7] [--idle-seconds 3]
+
+It needs the test packages (scripts/install-deps.sh test) and makes a fresh prefix, about
+ten seconds.
+"""
+
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e", "wine"))
+import wine_session as ws  # noqa: E402
+from desktop_bench import cpu_seconds, wakeups  # noqa: E402
+
+
+def visible(d, title, wider_than=1):
+    for window in d.search(title):
+        try:
+            if d.geometry(window)[2] > wider_than:
+                return window
+        except RuntimeError:
+            pass
+    return None
+
+
+def measure(session, program, args, title, idle_seconds, single_instance):
+    d = session.desktop
+    started = time.monotonic()
+    process = session.start(program, *args)
+    ws.poll(lambda: visible(d, title), timeout=60, interval=0.005, what=title)
+    startup = time.monotonic() - started
+    time.sleep(0.5)
+    cpu, woke = cpu_seconds(process.pid), wakeups(process.pid)
+    time.sleep(idle_seconds)
+    idle_cpu = cpu_seconds(process.pid) - cpu
+    idle_wakeups = wakeups(process.pid) - woke
+    second = 0.0
+    if single_instance:
+        started = time.monotonic()
+        session.start(program).wait(timeout=60)
+        second = time.monotonic() - started
+    process.terminate()
+    process.wait(timeout=30)
+    ws.poll(lambda: not visible(d, title, 0), timeout=30, what="window gone")
+    return startup, idle_cpu, idle_wakeups, second
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("linux_build")
+    parser.add_argument("windows_build")
+    parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("--idle-seconds", type=float, default=3.0)
+    args = parser.parse_args()
+    state = tempfile.mkdtemp(prefix="wine-bench-", dir=os.path.abspath(args.linux_build))
+    template = os.path.join(state, "prefix")
+    subprocess.run([sys.executable, os.path.join(HERE, "..", "tests", "e2e", "wine",
+                                                 "make_prefix.py"), template], check=True)
+    os.environ["WINE_PREFIX_TEMPLATE"] = template
+    os.environ["WINE_TEST_STATE"] = state
+    keyboard = os.path.join(args.windows_build, "platform", "win32", "onscreen-keyboard.exe")
+    sink = os.path.join(args.windows_build, "tests", "sink", "win32", "keylog_sink.exe")
+    log = ws.windows_path(os.path.join(state, "bench-keys.log"))
+    subjects = {
+        "keyboard": (keyboard, [], ws.TITLE),
+        "baseline": (sink, [log], "Key Log Sink"),
+    }
+    results = {name: [] for name in subjects}
+    try:
+        with ws.Desktop() as d, ws.WineSession(d) as session:
+            session.run("cmd", "/c", "exit")  # the wineserver and its services, started once
+            for _ in range(args.runs):
+                for name, (program, extra, title) in subjects.items():
+                    results[name].append(measure(session, program, extra, title,
+                                                 args.idle_seconds, name == "keyboard"))
+    finally:
+        shutil.rmtree(state, ignore_errors=True)
+
+    def median(name, index):
+        return statistics.median(run[index] for run in results[name])
+
+    print(f"{args.runs} interleaved runs under Wine on one Xvfb with openbox; medians")
+    print(f"{'':36} {'keyboard':>10} {'baseline':>10} {'ratio':>6}")
+    rows = [("start-up to visible window (ms)", 0, 1000, True),
+            (f"CPU while idle {args.idle_seconds:g} s (ms)", 1, 1000, True),
+            (f"wakeups while idle {args.idle_seconds:g} s", 2, 1, True),
+            ("second start, until it ends (ms)", 3, 1000, False)]
+    for label, index, scale, compared in rows:
+        k = median("keyboard", index) * scale
+        if compared:
+            b = median("baseline", index) * scale
+            ratio = f"{k / b:6.2f}" if b else f"{'-':>6}"
+            print(f"{label:36} {k:10.1f} {b:10.1f} {ratio}")
+        else:
+            print(f"{label:36} {k:10.1f} {'-':>10} {'-':>6}")
+
+
+if __name__ == "__main__":
+    main()
