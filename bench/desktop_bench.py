@@ -42,10 +42,15 @@ def wakeups(pid):
     return status(pid, "voluntary_ctxt_switches") + status(pid, "nonvoluntary_ctxt_switches")
 
 
-def measure(d, argv, title, idle_seconds, single_instance):
+def measure(start, shown, idle_seconds, single_instance, timeout=20):
+    """One run of a program: `start()` starts a copy, `shown()` tells whether its window is up.
+
+    Returns start-up seconds, resident KiB, idle CPU seconds, idle wakeups, and the seconds a
+    second start takes to end while the first runs (0 unless `single_instance`).
+    """
     started = time.monotonic()
-    process = d.start(argv)
-    desk.poll(lambda: d.search(title), timeout=20, interval=0.002, what=title)
+    process = start()
+    desk.poll(shown, timeout=timeout, interval=0.002, what="the window")
     startup = time.monotonic() - started
     # Let the first paint settle, then watch it do nothing.
     time.sleep(0.3)
@@ -54,15 +59,14 @@ def measure(d, argv, title, idle_seconds, single_instance):
     time.sleep(idle_seconds)
     idle_cpu = cpu_seconds(process.pid) - cpu
     idle_wakeups = wakeups(process.pid) - woke
-    # A second start while this one runs: the time until it has surfaced this one and ended.
     second_copy = 0.0
     if single_instance:
         started = time.monotonic()
-        d.start(argv).wait(timeout=20)
+        start().wait(timeout=timeout)
         second_copy = time.monotonic() - started
     process.terminate()
-    process.wait(timeout=10)
-    desk.poll(lambda: not d.search(title), timeout=10, what="window gone")
+    process.wait(timeout=timeout)
+    desk.poll(lambda: not shown(), timeout=timeout, what="the window to go")
     return startup, rss, idle_cpu, idle_wakeups, second_copy
 
 
@@ -85,7 +89,8 @@ def main():
     with desk.Desktop() as d:
         for _ in range(args.runs):
             for name, (argv, title) in subjects.items():
-                results[name].append(measure(d, argv, title, args.idle_seconds, name == "keyboard"))
+                results[name].append(measure(lambda: d.start(argv), lambda: d.search(title),
+                                             args.idle_seconds, name == "keyboard"))
 
     def median(name, index):
         return statistics.median(run[index] for run in results[name])

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Start-up, second start and idle cost of the Windows keyboard under Wine, against a baseline.
+"""Start-up, memory, idle cost and a second start of the Windows keyboard under Wine, against a baseline.
 
 The baseline is our Win32 key-logging sink: one plain window, nothing else. Both run in one
 prefix with one wineserver on a private Xvfb with openbox, interleaved; the result is the
@@ -19,14 +19,14 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e", "wine"))
 import wine_session as ws  # noqa: E402
-from desktop_bench import cpu_seconds, wakeups  # noqa: E402
+from desktop_bench import measure  # noqa: E402
 
 
+# Wine maps the keyboard's application window too, as a 1 x 1 window of the same name.
 def visible(d, title, wider_than=1):
     for window in d.search(title):
         try:
@@ -35,28 +35,6 @@ def visible(d, title, wider_than=1):
         except RuntimeError:
             pass
     return None
-
-
-def measure(session, program, args, title, idle_seconds, single_instance):
-    d = session.desktop
-    started = time.monotonic()
-    process = session.start(program, *args)
-    ws.poll(lambda: visible(d, title), timeout=60, interval=0.005, what=title)
-    startup = time.monotonic() - started
-    time.sleep(0.5)
-    cpu, woke = cpu_seconds(process.pid), wakeups(process.pid)
-    time.sleep(idle_seconds)
-    idle_cpu = cpu_seconds(process.pid) - cpu
-    idle_wakeups = wakeups(process.pid) - woke
-    second = 0.0
-    if single_instance:
-        started = time.monotonic()
-        session.start(program).wait(timeout=60)
-        second = time.monotonic() - started
-    process.terminate()
-    process.wait(timeout=30)
-    ws.poll(lambda: not visible(d, title, 0), timeout=30, what="window gone")
-    return startup, idle_cpu, idle_wakeups, second
 
 
 def main():
@@ -85,8 +63,9 @@ def main():
             session.run("cmd", "/c", "exit")  # the wineserver and its services, started once
             for _ in range(args.runs):
                 for name, (program, extra, title) in subjects.items():
-                    results[name].append(measure(session, program, extra, title,
-                                                 args.idle_seconds, name == "keyboard"))
+                    results[name].append(measure(
+                        lambda: session.start(program, *extra), lambda: visible(d, title),
+                        args.idle_seconds, name == "keyboard", timeout=60))
     finally:
         shutil.rmtree(state, ignore_errors=True)
 
@@ -96,9 +75,10 @@ def main():
     print(f"{args.runs} interleaved runs under Wine on one Xvfb with openbox; medians")
     print(f"{'':36} {'keyboard':>10} {'baseline':>10} {'ratio':>6}")
     rows = [("start-up to visible window (ms)", 0, 1000, True),
-            (f"CPU while idle {args.idle_seconds:g} s (ms)", 1, 1000, True),
-            (f"wakeups while idle {args.idle_seconds:g} s", 2, 1, True),
-            ("second start, until it ends (ms)", 3, 1000, False)]
+            ("resident memory (KiB)", 1, 1, True),
+            (f"CPU while idle {args.idle_seconds:g} s (ms)", 2, 1000, True),
+            (f"wakeups while idle {args.idle_seconds:g} s", 3, 1, True),
+            ("second start, until it ends (ms)", 4, 1000, False)]
     for label, index, scale, compared in rows:
         k = median("keyboard", index) * scale
         if compared:
