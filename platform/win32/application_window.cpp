@@ -7,15 +7,7 @@ constexpr char kApplicationWindowClass[] = "TApplication";
 }  // namespace
 
 ApplicationWindow::ApplicationWindow(HINSTANCE instance, HICON icon, HICON smallIcon) {
-  WNDCLASSEXA windowClass = {};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = OwnedWindowProcedure<ApplicationWindow>;
-  windowClass.hInstance = instance;
-  windowClass.hIcon = icon;
-  windowClass.hIconSm = smallIcon;
-  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  windowClass.lpszClassName = kApplicationWindowClass;
-  RegisterClassExA(&windowClass);
+  RegisterOwnedWindowClass<ApplicationWindow>(instance, kApplicationWindowClass, icon, smallIcon);
   // No size: once shown it has a taskbar button but nothing on the screen. The title comes
   // from the form.
   window_ = CreateWindowExA(0, kApplicationWindowClass, "",

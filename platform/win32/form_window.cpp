@@ -25,15 +25,7 @@ HBRUSH GroundBrushOf(TColor color) {
 }  // namespace
 
 void FormWindow::RegisterClass(HINSTANCE instance, HICON icon, HICON smallIcon) {
-  WNDCLASSEXA windowClass = {};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = OwnedWindowProcedure<FormWindow>;
-  windowClass.hInstance = instance;
-  windowClass.hIcon = icon;
-  windowClass.hIconSm = smallIcon;
-  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  windowClass.lpszClassName = kFormWindowClass;
-  RegisterClassExA(&windowClass);
+  RegisterOwnedWindowClass<FormWindow>(instance, kFormWindowClass, icon, smallIcon);
 }
 
 FormWindow::FormWindow(TForm& form, HINSTANCE instance, HWND applicationWindow) : form_(form) {

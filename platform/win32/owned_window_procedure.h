@@ -17,3 +17,18 @@ LRESULT CALLBACK OwnedWindowProcedure(HWND window, UINT message, WPARAM wParam, 
   }
   return owner->HandleMessage(message, wParam, lParam);
 }
+
+// Registers the window class whose windows `Owner` objects own.
+template <class Owner>
+void RegisterOwnedWindowClass(HINSTANCE instance, const char* className, HICON icon,
+                              HICON smallIcon) {
+  WNDCLASSEXA windowClass = {};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = OwnedWindowProcedure<Owner>;
+  windowClass.hInstance = instance;
+  windowClass.hIcon = icon;
+  windowClass.hIconSm = smallIcon;
+  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  windowClass.lpszClassName = className;
+  RegisterClassExA(&windowClass);
+}
