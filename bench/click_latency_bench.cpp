@@ -3,10 +3,10 @@
 // handlers, the key map and the legend updates add.
 #include <benchmark/benchmark.h>
 
-#include "app/application.h"
-#include "app/application_host.h"
-#include "app/window_services.h"
-#include "ui/tavro1.h"
+#include "keyboard/tavro1.h"
+#include "toolkit/application.h"
+#include "toolkit/application_host.h"
+#include "toolkit/window_services.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "ui/tavro1.h"
+#include "keyboard/tavro1.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "ui/widgets.h"
+#include "toolkit/widgets.h"
 
 class TForm1;
 

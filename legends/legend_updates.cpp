@@ -1,8 +1,8 @@
 #include "legends/legend_updates.h"
 
-#include "input/virtual_keys.h"
+#include "keyboard/tavro1.h"
+#include "keys/virtual_keys.h"
 #include "legends/legend_table.h"
-#include "ui/tavro1.h"
 
 namespace {
 

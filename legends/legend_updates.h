@@ -3,8 +3,8 @@
 #include <optional>
 #include <string_view>
 
-#include "input/input_services.h"
-#include "ui/widgets.h"
+#include "toolkit/input_services.h"
+#include "toolkit/widgets.h"
 
 class TForm1;
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "ui/pictures.h"
+#include "keyboard/pictures.h"
 
 // The sixteen colours every display can show (0xRRGGBB), in the order Windows numbers them: the
 // palette of each 4-bit image.

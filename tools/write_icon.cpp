@@ -3,8 +3,8 @@
 #include <fstream>
 #include <vector>
 
+#include "keyboard/pictures.h"
 #include "tools/icon_file.h"
-#include "ui/pictures.h"
 
 // Writes the program icon the Windows build embeds, so the committed file can be remade from
 // the drawings whenever they change.

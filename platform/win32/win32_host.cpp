@@ -1,13 +1,13 @@
 #include "platform/win32/win32_host.h"
 
-#include "platform/win32/program_icon.h"
+#include "platform/win32/win32_program_icon.h"
 
 Win32Host::Win32Host(HINSTANCE instance)
     : instance_(instance),
       applicationWindow_(instance, LoadProgramIcon(instance, IconSize::Large),
                          LoadProgramIcon(instance, IconSize::Small)) {
-  FormWindow::RegisterClass(instance, LoadProgramIcon(instance, IconSize::Large),
-                            LoadProgramIcon(instance, IconSize::Small));
+  Win32FormWindow::RegisterClass(instance, LoadProgramIcon(instance, IconSize::Large),
+                                 LoadProgramIcon(instance, IconSize::Small));
 }
 
 WindowHandle Win32Host::ApplicationWindow() {
@@ -16,11 +16,11 @@ WindowHandle Win32Host::ApplicationWindow() {
 
 WindowHandle Win32Host::CreateFormWindow(TForm& form) {
   formWindows_.emplace_back(
-      &form, std::make_unique<FormWindow>(form, instance_, applicationWindow_.Handle()));
+      &form, std::make_unique<Win32FormWindow>(form, instance_, applicationWindow_.Handle()));
   return reinterpret_cast<WindowHandle>(formWindows_.back().second->Handle());
 }
 
-FormWindow* Win32Host::WindowOf(const TForm& form) const {
+Win32FormWindow* Win32Host::WindowOf(const TForm& form) const {
   for (const auto& [owner, window] : formWindows_) {
     if (owner == &form) return window.get();
   }
@@ -29,7 +29,8 @@ FormWindow* Win32Host::WindowOf(const TForm& form) const {
 
 void Win32Host::ShowFormWindow(TForm& form) {
   form.Handle();  // made here if nothing asked for it before
-  if (FormWindow* window = WindowOf(form)) applicationWindow_.ShowWithMainForm(window->Handle());
+  if (Win32FormWindow* window = WindowOf(form))
+    applicationWindow_.ShowWithMainForm(window->Handle());
 }
 
 void Win32Host::RunMessageLoop(TApplication&) {

@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/application_host.h"
-#include "platform/win32/application_window.h"
-#include "platform/win32/form_window.h"
 #include "platform/win32/win32_api.h"
+#include "platform/win32/win32_application_window.h"
+#include "platform/win32/win32_form_window.h"
+#include "toolkit/application_host.h"
 
 // The application object's desktop: its window, the form windows, the message loop and the
 // standard error report.
@@ -22,9 +22,9 @@ class Win32Host final : public ApplicationHost {
   void ShowErrorMessage(const std::string& caption, const std::string& message) override;
 
  private:
-  FormWindow* WindowOf(const TForm& form) const;
+  Win32FormWindow* WindowOf(const TForm& form) const;
 
   HINSTANCE instance_;
-  ::ApplicationWindow applicationWindow_;
-  std::vector<std::pair<const TForm*, std::unique_ptr<FormWindow>>> formWindows_;
+  Win32ApplicationWindow applicationWindow_;
+  std::vector<std::pair<const TForm*, std::unique_ptr<Win32FormWindow>>> formWindows_;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "input/input_services.h"
+#include "toolkit/input_services.h"
 
 // The keyboard straight through to user32: what is injected here enters the system's input
 // stream as if typed, and the lock states are the system's own.

@@ -1,9 +1,9 @@
-#include "app/application.h"
-#include "app/program_entry.h"
+#include "keyboard/program_entry.h"
 #include "platform/win32/win32_api.h"
 #include "platform/win32/win32_host.h"
 #include "platform/win32/win32_input_services.h"
 #include "platform/win32/win32_window_services.h"
+#include "toolkit/application.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   Win32InputServices input;

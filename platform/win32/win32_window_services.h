@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/window_services.h"
+#include "toolkit/window_services.h"
 
 // The guard's and FormCreate's calls straight through to kernel32 and user32.
 class Win32WindowServices final : public WindowServices {

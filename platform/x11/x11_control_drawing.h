@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/x11/x11_painter.h"
-#include "ui/widgets.h"
+#include "toolkit/widgets.h"
 
 class X11Fonts;
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <utility>
 
-#include "ui/widgets.h"
+#include "toolkit/widgets.h"
 
 // A control's platform half: any change of the model asks its window for a repaint, which
 // happens once the events at hand are handled.

@@ -6,7 +6,7 @@
 
 #include "platform/x11/x11_caption.h"
 #include "platform/x11/x11_connection.h"
-#include "ui/form.h"
+#include "toolkit/form.h"
 
 namespace {
 

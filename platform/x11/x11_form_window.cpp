@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <string>
 
-#include "app/application.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_control_drawing.h"
 #include "platform/x11/x11_icon.h"
 #include "platform/x11/x11_properties.h"
 #include "platform/x11/x11_system_colors.h"
+#include "toolkit/application.h"
 
 namespace {
 

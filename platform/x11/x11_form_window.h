@@ -8,7 +8,7 @@
 #include "platform/x11/x11_control_peer.h"
 #include "platform/x11/x11_fonts.h"
 #include "platform/x11/x11_painter.h"
-#include "ui/form.h"
+#include "toolkit/form.h"
 
 class X11Connection;
 

@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "app/application.h"
 #include "platform/x11/x11_properties.h"
+#include "toolkit/application.h"
 
 namespace {
 

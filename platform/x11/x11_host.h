@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "app/application_host.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_form_window.h"
 #include "platform/x11/x11_quit_signals.h"
+#include "toolkit/application_host.h"
 
 // The application object's desktop on X11: an unmapped window that carries the application's
 // class and title for another copy to find, the keyboard window, and a message loop that sleeps

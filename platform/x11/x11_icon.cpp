@@ -1,6 +1,6 @@
 #include "platform/x11/x11_icon.h"
 
-#include "ui/pictures.h"
+#include "keyboard/pictures.h"
 
 namespace {
 

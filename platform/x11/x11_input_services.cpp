@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "input/scan_codes.h"
+#include "platform/x11/x11_scan_codes.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <bitset>
 
-#include "input/input_services.h"
 #include "platform/x11/x11_keycodes.h"
 #include "platform/x11/x11_lock_indicators.h"
+#include "toolkit/input_services.h"
 
 // The keyboard calls on X11: key events go in through XTest on the key the virtual key names,
 // scan codes are the PC ones the Windows build reads, and lock states come from XKB.

@@ -2,7 +2,7 @@
 
 #include <X11/keysym.h>
 
-#include "input/virtual_keys.h"
+#include "keys/virtual_keys.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "input/input_services.h"
+#include "toolkit/input_services.h"
 
 // Which events of a virtual key a row covers: the keys that a PC keyboard has twice tell the two
 // apart by the extended-key flag, as Home (extended) and keypad 7 with Num Lock off (plain) do.

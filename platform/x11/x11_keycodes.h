@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "input/input_services.h"
+#include "toolkit/input_services.h"
 
 // The X keycode each virtual key sends, with and without the extended-key flag, resolved once
 // from the server's keymap. 0 where the keymap has no such key: nothing is sent then.

@@ -2,7 +2,7 @@
 
 #include <X11/Xlib.h>
 
-#include "input/input_services.h"
+#include "toolkit/input_services.h"
 
 // The on/off state of Caps Lock, Num Lock and Scroll Lock, read from the server's XKB
 // indicators. The usual keymaps tie no state to the Scroll Lock indicator, so a Scroll Lock tap

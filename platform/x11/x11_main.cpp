@@ -1,12 +1,12 @@
 #include <cstdio>
 #include <exception>
 
-#include "app/application.h"
-#include "app/program_entry.h"
+#include "keyboard/program_entry.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_host.h"
 #include "platform/x11/x11_input_services.h"
 #include "platform/x11/x11_window_services.h"
+#include "toolkit/application.h"
 
 int main() {
   try {

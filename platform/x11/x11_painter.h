@@ -6,7 +6,7 @@
 
 #include "platform/x11/x11_render_headers.h"
 #include "platform/x11/x11_system_colors.h"
-#include "ui/picture.h"
+#include "toolkit/picture.h"
 
 class X11Connection;
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "ui/colors.h"
+#include "toolkit/colors.h"
 
 // Colours as X11 takes them: 0xRRGGBB.
 using Rgb = std::uint32_t;

@@ -2,8 +2,8 @@
 
 #include <X11/Xlib.h>
 
-#include "app/window_services.h"
 #include "platform/x11/x11_connection.h"
+#include "toolkit/window_services.h"
 
 // The guard's window and token calls on X11. The token is a selection of this display, owned by
 // a window of this process, so it goes when the process goes. A window's class and text are

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/program_entry.h"
+#include "keyboard/program_entry.h"
 #include "tests/unit/keyboard_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "tests/unit/fake_desktop.h"
 
-#include "app/application.h"
+#include "toolkit/application.h"
 
 WindowHandle FakeDesktop::AddWindow(const std::string& className, const std::string& text) {
   const WindowHandle handle = nextHandle++;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/application_host.h"
-#include "app/window_services.h"
+#include "toolkit/application_host.h"
+#include "toolkit/window_services.h"
 
 // One desktop shared by the copies of the program a test starts: its named tokens and its
 // top-level windows, with a log of every call the copies made.

@@ -4,8 +4,8 @@
 #include <set>
 #include <string>
 
+#include "keyboard/form_description.h"
 #include "tests/unit/keyboard_fixture.h"
-#include "ui/form_description.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/application.h"
-#include "input/key_tap.h"
+#include "keyboard/tavro1.h"
+#include "keys/key_tap.h"
 #include "tests/unit/fake_desktop.h"
 #include "tests/unit/simulated_keyboard.h"
-#include "ui/tavro1.h"
+#include "toolkit/application.h"
 
 // One copy of the program on a fake desktop, with its keyboard simulated. Set the keyboard up
 // before Start(): FormCreate reads the lock states.

@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "input/key_map.h"
+#include "keys/key_map.h"
 #include "tests/unit/keyboard_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/pictures.h"
+#include "keyboard/pictures.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <vector>
 
-#include "input/input_services.h"
+#include "toolkit/input_services.h"
 
 struct KeyEvent {
   KeyByte virtualKey;

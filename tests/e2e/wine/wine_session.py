@@ -207,10 +207,10 @@ class Probe:
 
 def form_description(source_dir):
     """The controls of the form description, in its order: name, kind, place, size, caption."""
-    with open(os.path.join(source_dir, "ui", "tavro1.h")) as header:
+    with open(os.path.join(source_dir, "keyboard", "tavro1.h")) as header:
         kinds = dict((name, kind) for kind, name in re.findall(
             r"\b(TButton|TSpeedButton|TShape|TLabel|TImage) (\w+)\{", header.read()))
-    with open(os.path.join(source_dir, "ui", "form_description.cpp")) as table:
+    with open(os.path.join(source_dir, "keyboard", "form_description.cpp")) as table:
         rows = re.findall(
             r'\{F\((\w+)\),\s*(-?\d+),\s*(-?\d+),\s*(\d+),\s*(\d+),\s*"((?:[^"\\]|\\.)*)"',
             table.read())

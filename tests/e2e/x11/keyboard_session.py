@@ -30,7 +30,7 @@ CLIENT_SIZE = (603, 179)
 
 def layout():
     """Every control of the form description: name -> (left, top, width, height, caption)."""
-    path = os.path.join(SOURCE_DIR, "ui", "form_description.cpp")
+    path = os.path.join(SOURCE_DIR, "keyboard", "form_description.cpp")
     row = re.compile(r'\{F\((\w+)\),\s*(-?\d+),\s*(-?\d+),\s*(\d+),\s*(\d+),\s*"((?:[^"\\]|\\.)*)"')
     controls = {}
     with open(path, encoding="utf-8") as source:

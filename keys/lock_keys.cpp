@@ -1,0 +1,15 @@
+#include "keys/lock_keys.h"
+
+void ToggleLockKey(InputServices& input, KeyByte virtualKey, Extended extended, TShape& lamp) {
+  const bool held = input.GetKeyState(virtualKey) != 0 && input.GetKeyState(virtualKey) != 1;
+  if (!held) TapKey(input, virtualKey, extended);
+  if (input.GetKeyState(virtualKey) == 1) lamp.SetBrushColor(clLime);
+  if (input.GetKeyState(virtualKey) == 0) lamp.SetBrushColor(clWhite);
+}
+
+KeyState ShowLockState(InputServices& input, KeyByte virtualKey, TShape& lamp) {
+  const KeyState state = input.GetKeyState(virtualKey);
+  if (state == 1) lamp.SetBrushColor(clLime);
+  if (state == 0) lamp.SetBrushColor(clWhite);
+  return state;
+}

@@ -1,0 +1,49 @@
+#include "keys/sticky_modifiers.h"
+
+#include "keys/key_tap.h"
+#include "keys/virtual_keys.h"
+
+namespace {
+
+void SendThroughScanCode(InputServices& input, KeyByte virtualKey, KeyFlags flags) {
+  ScanCode = static_cast<KeyByte>(input.MapVirtualKeyA(virtualKey, kMapVirtualKeyToScanCode));
+  input.keybd_event(virtualKey, ScanCode, flags, 0);
+}
+
+void SendKeyUp(InputServices& input, KeyByte virtualKey) {
+  const auto scanCode =
+      static_cast<KeyByte>(input.MapVirtualKeyA(virtualKey, kMapVirtualKeyToScanCode));
+  input.keybd_event(virtualKey, scanCode, kKeyEventKeyUp, 0);
+}
+
+}  // namespace
+
+void PressKey(InputServices& input, KeyByte virtualKey) {
+  SendThroughScanCode(input, virtualKey, kKeyEventPress);
+}
+
+void ReleaseKey(InputServices& input, KeyByte virtualKey) {
+  SendThroughScanCode(input, virtualKey, kKeyEventKeyUp);
+}
+
+void ClickCtrlAltToggle(InputServices& input, TSpeedButton& toggle, KeyByte virtualKey) {
+  if (toggle.Down()) {
+    toggle.SetFontStyle(FontStyleSet::Bold);
+    PressKey(input, virtualKey);
+  }
+  if (!toggle.Down()) {
+    toggle.SetFontStyle(FontStyleSet::Plain);
+    ReleaseKey(input, virtualKey);
+  }
+}
+
+void ClickShiftToggle(InputServices& input, const TSpeedButton& toggle, KeyByte virtualKey) {
+  if (toggle.Down()) PressKey(input, virtualKey);
+  if (!toggle.Down()) ReleaseKey(input, virtualKey);
+}
+
+void ReleaseModifiersOnClose(InputServices& input) {
+  SendKeyUp(input, vk::Menu);
+  SendKeyUp(input, vk::Shift);
+  SendKeyUp(input, vk::LControl);
+}

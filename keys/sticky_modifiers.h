@@ -1,0 +1,18 @@
+#pragma once
+
+#include "toolkit/input_services.h"
+#include "toolkit/widgets.h"
+
+// One press, or one release, of a modifier through ScanCode: the key stays held between them.
+void PressKey(InputServices& input, KeyByte virtualKey);
+void ReleaseKey(InputServices& input, KeyByte virtualKey);
+
+// A click on a Ctrl or Alt toggle, which has just flipped Down: the legend goes bold or plain
+// first, then the key goes down or up.
+void ClickCtrlAltToggle(InputServices& input, TSpeedButton& toggle, KeyByte virtualKey);
+// A click on a Shift toggle: only the key event; the legend update that follows sets its style.
+void ClickShiftToggle(InputServices& input, const TSpeedButton& toggle, KeyByte virtualKey);
+
+// Key-ups for Alt, Shift and Left Ctrl, in that order, each with its own scan code and without
+// touching ScanCode: every key a toggle can hold is among them, so nothing stays held.
+void ReleaseModifiersOnClose(InputServices& input);

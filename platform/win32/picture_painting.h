@@ -1,8 +1,0 @@
-#pragma once
-
-#include "platform/win32/win32_api.h"
-#include "ui/picture.h"
-
-// Draws the picture into `target`, stretched to fill it pixel for pixel (so a 2x screen shows
-// each pixel as a crisp 2x2 block), leaving the pixels of its transparent colour undrawn.
-void DrawTransparentPicture(HDC dc, const Picture& picture, const RECT& target);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "platform/win32/win32_api.h"
+#include "toolkit/widgets.h"
+
+// The window's font at the window's dpi, plain and bold; every caption and label uses one of
+// the two. Remade whenever the dpi changes.
+class Win32FormFonts {
+ public:
+  Win32FormFonts() = default;
+  Win32FormFonts(const Win32FormFonts&) = delete;
+  Win32FormFonts& operator=(const Win32FormFonts&) = delete;
+  ~Win32FormFonts() { Release(); }
+
+  void Create(const std::string& faceName, int height, UINT dpi);
+  HFONT For(FontStyleSet style) const { return style == FontStyleSet::Bold ? bold_ : plain_; }
+
+ private:
+  void Release();
+
+  HFONT plain_ = nullptr;
+  HFONT bold_ = nullptr;
+};

@@ -1,0 +1,129 @@
+#include "platform/win32/win32_form_window.h"
+
+#include "platform/win32/win32_dpi_scaling.h"
+#include "platform/win32/win32_system_colors.h"
+#include "toolkit/application.h"
+
+namespace {
+
+// The window class is named after the form class, as the toolkit names its form windows.
+constexpr char kFormWindowClass[] = "TForm1";
+
+// A single border that cannot be dragged to resize, a caption, the system menu with the close
+// box, and a minimize box but no maximize box.
+constexpr DWORD kFormStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+
+DWORD CreationExStyle(const TForm& form) {
+  return form.StayOnTop ? WS_EX_TOPMOST : 0;
+}
+
+HBRUSH GroundBrushOf(TColor color) {
+  if (IsSystemColor(color)) return GetSysColorBrush(static_cast<int>(color & 0xFF));
+  return CreateSolidBrush(ColorRefOf(color));
+}
+
+}  // namespace
+
+void Win32FormWindow::RegisterClass(HINSTANCE instance, HICON icon, HICON smallIcon) {
+  RegisterOwnedWindowClass<Win32FormWindow>(instance, kFormWindowClass, icon, smallIcon);
+}
+
+Win32FormWindow::Win32FormWindow(TForm& form, HINSTANCE instance, HWND applicationWindow)
+    : form_(form) {
+  appearance_.groundColor = form.Color;
+  appearance_.textColor = form.FontColor;
+  appearance_.groundBrush = GroundBrushOf(form.Color);
+  window_ =
+      CreateWindowExA(CreationExStyle(form), kFormWindowClass, form.Caption.c_str(), kFormStyle,
+                      form.Left, form.Top, 0, 0, applicationWindow, nullptr, instance, this);
+  // Only now is the monitor known, and with it the dpi to lay out for.
+  appearance_.dpi = WindowDpi(window_);
+  appearance_.fonts.Create(form.FontName, form.FontHeight, appearance_.dpi);
+  for (TControl* control : form.Controls()) {
+    peers_.push_back(CreateControlPeer(*control, window_, appearance_));
+  }
+  ApplyDpi(appearance_.dpi, POINT{form.Left, form.Top});
+}
+
+Win32FormWindow::~Win32FormWindow() {
+  peers_.clear();
+  DestroyWindow(window_);
+  if (!IsSystemColor(appearance_.groundColor)) DeleteObject(appearance_.groundBrush);
+}
+
+SIZE Win32FormWindow::OuterSize(UINT dpi) const {
+  const RECT client = {0, 0, ScaleToDpi(form_.ClientWidth, dpi),
+                       ScaleToDpi(form_.ClientHeight, dpi)};
+  const RECT outer =
+      OuterRectForClient(client, static_cast<DWORD>(GetWindowLongPtrA(window_, GWL_STYLE)),
+                         static_cast<DWORD>(GetWindowLongPtrA(window_, GWL_EXSTYLE)), dpi);
+  return SIZE{outer.right - outer.left, outer.bottom - outer.top};
+}
+
+void Win32FormWindow::ApplyDpi(UINT dpi, POINT origin) {
+  if (dpi != appearance_.dpi) {
+    appearance_.dpi = dpi;
+    appearance_.fonts.Create(form_.FontName, form_.FontHeight, dpi);
+  }
+  const SIZE size = OuterSize(dpi);
+  SetWindowPos(window_, nullptr, origin.x, origin.y, size.cx, size.cy,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  for (const auto& peer : peers_) peer->Place();
+}
+
+LRESULT Win32FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    // Clicks reach the keys but never activate the window, so the focus stays where it is.
+    case WM_MOUSEACTIVATE:
+      return MA_NOACTIVATE;
+    case WM_ERASEBKGND: {
+      RECT client;
+      GetClientRect(window_, &client);
+      FillRect(reinterpret_cast<HDC>(wParam), &client, appearance_.groundBrush);
+      return 1;
+    }
+    case WM_CTLCOLORSTATIC: {
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      SetTextColor(dc, ColorRefOf(appearance_.textColor));
+      SetBkColor(dc, ColorRefOf(appearance_.groundColor));
+      return reinterpret_cast<LRESULT>(appearance_.groundBrush);
+    }
+    case WM_DRAWITEM: {
+      const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (Win32ControlPeer* peer = PeerOfWindow(item.hwndItem)) peer->Draw(item);
+      return TRUE;
+    }
+    case WM_SYSCOMMAND:
+      // Minimizing the form minimizes the application, which hides the form with it.
+      if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+        ShowWindow(GetWindow(window_, GW_OWNER), SW_SHOWMINNOACTIVE);
+        return 0;
+      }
+      break;
+    case WM_CLOSE:
+      // The window goes when the program ends; an OnClose that fails leaves it open.
+      Application->Dispatch([this] { form_.Close(); });
+      return 0;
+    case WM_NOTIFY: {
+      const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
+      Win32ControlPeer* peer = PeerOfWindow(header.hwndFrom);
+      if (header.code == NM_CUSTOMDRAW && peer != nullptr) {
+        return peer->CustomDraw(*reinterpret_cast<const NMCUSTOMDRAW*>(lParam));
+      }
+      break;
+    }
+    case WM_GETDPISCALEDSIZE: {
+      *reinterpret_cast<SIZE*>(lParam) = OuterSize(static_cast<UINT>(wParam));
+      return TRUE;
+    }
+    case WM_DPICHANGED: {
+      const auto& suggested = *reinterpret_cast<const RECT*>(lParam);
+      ApplyDpi(HIWORD(wParam), POINT{suggested.left, suggested.top});
+      InvalidateRect(window_, nullptr, TRUE);
+      return 0;
+    }
+    default:
+      break;
+  }
+  return DefWindowProcA(window_, message, wParam, lParam);
+}

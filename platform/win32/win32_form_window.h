@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/win32/win32_api.h"
+#include "platform/win32/win32_control_peer.h"
+#include "platform/win32/win32_form_appearance.h"
+#include "platform/win32/win32_owned_window_procedure.h"
+#include "toolkit/form.h"
+
+// The form's top-level window: a fixed-size window with a thin border, a title bar with the
+// system menu and a minimize box, topmost when the form stays on top, owned by the application
+// window (which carries the taskbar button instead). A click never activates it.
+class Win32FormWindow {
+ public:
+  // Creates the window and a child per control, hidden, at the form's place, sized for the dpi
+  // of the monitor it is on.
+  Win32FormWindow(TForm& form, HINSTANCE instance, HWND applicationWindow);
+  Win32FormWindow(const Win32FormWindow&) = delete;
+  Win32FormWindow& operator=(const Win32FormWindow&) = delete;
+  ~Win32FormWindow();
+
+  HWND Handle() const { return window_; }
+  // Shows it without activating it: the application being typed into keeps the focus.
+  void Show() const { ShowWindow(window_, SW_SHOWNOACTIVATE); }
+
+  static void RegisterClass(HINSTANCE instance, HICON icon, HICON smallIcon);
+
+ private:
+  friend LRESULT CALLBACK OwnedWindowProcedure<Win32FormWindow>(HWND, UINT, WPARAM, LPARAM);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // Sizes the window and lays out the controls for `dpi`, with the outer top-left at `origin`.
+  void ApplyDpi(UINT dpi, POINT origin);
+  SIZE OuterSize(UINT dpi) const;
+
+  TForm& form_;
+  HWND window_ = nullptr;
+  Win32FormAppearance appearance_;
+  std::vector<std::unique_ptr<Win32ControlPeer>> peers_;
+};

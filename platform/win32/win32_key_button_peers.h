@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/win32/win32_click_tracking.h"
+#include "platform/win32/win32_control_peer.h"
+#include "toolkit/widgets.h"
+
+// A push button: the native button, so it looks like every other button of the desktop and
+// reads "&&" as one "&"; its window text is its caption.
+class Win32PushButtonPeer final : public Win32ControlPeer, private Win32ClickTarget {
+ public:
+  Win32PushButtonPeer(TButton& button, const Win32FormAppearance& appearance)
+      : Win32ControlPeer(button, appearance), button_(button) {}
+
+  void Create(HWND parent) override;
+  void Changed(const TControl& control) override;
+  LRESULT CustomDraw(const NMCUSTOMDRAW& draw) override;
+
+ private:
+  void ApplyFont() override;
+  void CompletedClick() override;
+  HCURSOR Cursor() const override;
+
+  TButton& button_;
+};
+
+// A speed button: a native button drawn by us, pressed while Down, with its picture or caption.
+class Win32SpeedButtonPeer final : public Win32ControlPeer, private Win32ClickTarget {
+ public:
+  Win32SpeedButtonPeer(TSpeedButton& button, const Win32FormAppearance& appearance)
+      : Win32ControlPeer(button, appearance), button_(button) {}
+
+  void Create(HWND parent) override;
+  void Changed(const TControl& control) override;
+  void Draw(const DRAWITEMSTRUCT& item) override;
+
+ private:
+  void CompletedClick() override;
+  HCURSOR Cursor() const override { return nullptr; }
+
+  TSpeedButton& button_;
+};

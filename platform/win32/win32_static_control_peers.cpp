@@ -1,0 +1,55 @@
+#include "platform/win32/win32_static_control_peers.h"
+
+#include <algorithm>
+
+#include "platform/win32/win32_dpi_scaling.h"
+#include "platform/win32/win32_picture_painting.h"
+#include "platform/win32/win32_system_colors.h"
+
+void Win32LampPeer::Create(HWND parent) {
+  CreateChild(parent, "STATIC", SS_OWNERDRAW, "");
+}
+
+void Win32LampPeer::Draw(const DRAWITEMSTRUCT& item) {
+  HDC dc = item.hDC;
+  const RECT box = item.rcItem;
+  FillRect(dc, &box, Appearance().groundBrush);
+
+  // As wide as the box and centred in its height; the outline is a pixel wide at 96 dpi.
+  const int side = std::min(box.right - box.left, box.bottom - box.top);
+  const int top = box.top + (box.bottom - box.top - side) / 2;
+  const int penWidth = std::max(1, ScaleToDpi(1, Appearance().dpi));
+  HPEN pen = CreatePen(PS_INSIDEFRAME, penWidth, ColorRefOf(shape_.PenColor));
+  HBRUSH brush = CreateSolidBrush(ColorRefOf(shape_.BrushColor()));
+  HGDIOBJ oldPen = SelectObject(dc, pen);
+  HGDIOBJ oldBrush = SelectObject(dc, brush);
+  Ellipse(dc, box.left, top, box.left + side, top + side);
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+  DeleteObject(brush);
+  DeleteObject(pen);
+}
+
+void Win32LabelPeer::Create(HWND parent) {
+  // Never wrapped: the layout gives each label exactly the width of its text.
+  CreateChild(parent, "STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX, label_.Caption());
+}
+
+void Win32LabelPeer::Changed(const TControl&) {
+  SetWindowTextA(Window(), label_.Caption().c_str());
+  ApplyFont();
+}
+
+void Win32LabelPeer::ApplyFont() {
+  SendMessageA(Window(), WM_SETFONT,
+               reinterpret_cast<WPARAM>(Appearance().fonts.For(label_.FontStyle())), TRUE);
+}
+
+void Win32ImagePeer::Create(HWND parent) {
+  CreateChild(parent, "STATIC", SS_OWNERDRAW, "");
+}
+
+void Win32ImagePeer::Draw(const DRAWITEMSTRUCT& item) {
+  FillRect(item.hDC, &item.rcItem, Appearance().groundBrush);
+  if (image_.Image != nullptr) DrawTransparentPicture(item.hDC, *image_.Image, item.rcItem);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/win32/win32_control_peer.h"
+#include "toolkit/widgets.h"
+
+// An indicator lamp: a circle as wide as the control, centred in it.
+class Win32LampPeer final : public Win32ControlPeer {
+ public:
+  Win32LampPeer(TShape& shape, const Win32FormAppearance& appearance)
+      : Win32ControlPeer(shape, appearance), shape_(shape) {}
+
+  void Create(HWND parent) override;
+  void Changed(const TControl&) override { Repaint(); }
+  void Draw(const DRAWITEMSTRUCT& item) override;
+
+ private:
+  const TShape& shape_;
+};
+
+// Static text in the form's font and colours (the form answers WM_CTLCOLORSTATIC).
+class Win32LabelPeer final : public Win32ControlPeer {
+ public:
+  Win32LabelPeer(TLabel& label, const Win32FormAppearance& appearance)
+      : Win32ControlPeer(label, appearance), label_(label) {}
+
+  void Create(HWND parent) override;
+  void Changed(const TControl&) override;
+
+ private:
+  void ApplyFont() override;
+
+  const TLabel& label_;
+};
+
+// A picture at its own size on the form's ground.
+class Win32ImagePeer final : public Win32ControlPeer {
+ public:
+  Win32ImagePeer(TImage& image, const Win32FormAppearance& appearance)
+      : Win32ControlPeer(image, appearance), image_(image) {}
+
+  void Create(HWND parent) override;
+  void Changed(const TControl&) override { Repaint(); }
+  void Draw(const DRAWITEMSTRUCT& item) override;
+
+ private:
+  const TImage& image_;
+};

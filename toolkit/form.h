@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "toolkit/colors.h"
+#include "toolkit/widgets.h"
+#include "toolkit/window_services.h"
+
+class TApplication;
+
+// A top-level window and the controls it owns, which never change after construction. The
+// settings are those of a fixed-size, stay-on-top tool window at 96 dpi.
+class TForm {
+ public:
+  explicit TForm(TApplication& owner) : owner_(owner) {}
+  TForm(const TForm&) = delete;
+  TForm& operator=(const TForm&) = delete;
+  virtual ~TForm() = default;
+
+  std::string Caption;
+  int Left = 0;
+  int Top = 0;
+  int ClientWidth = 0;
+  int ClientHeight = 0;
+  TColor Color = clBtnFace;
+  std::string FontName = "MS Sans Serif";
+  int FontHeight = -11;
+  TColor FontColor = clWindowText;
+  bool StayOnTop = false;
+  std::function<void()> OnCreate;
+  std::function<void()> OnClose;
+
+  // Every control, in the order of the form description.
+  const std::vector<TControl*>& Controls() const { return controls_; }
+  TControl* FindControl(std::string_view name) const;
+
+  // The window's handle; the first call creates the window, hidden.
+  WindowHandle Handle();
+  bool HandleAllocated() const { return handle_ != 0; }
+
+  TApplication& Owner() const { return owner_; }
+
+  // Raised by the application once construction is over.
+  void DoCreate() {
+    if (OnCreate) OnCreate();
+  }
+  // The user closed the window: OnClose, then the application hears of it.
+  void Close();
+
+ protected:
+  void AddControl(TControl& control) { controls_.push_back(&control); }
+
+ private:
+  TApplication& owner_;
+  std::vector<TControl*> controls_;
+  WindowHandle handle_ = 0;
+};
