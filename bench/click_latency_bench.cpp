@@ -53,10 +53,7 @@ struct Keyboard {
   NullWindows windows;
   NullHost host;
   TApplication application{host, windows, input};
-  Keyboard() {
-    Application = &application;
-    application.CreateForm(Form1);
-  }
+  Keyboard() { application.CreateForm(Form1); }
 };
 
 void BM_BareTap(benchmark::State& state) {

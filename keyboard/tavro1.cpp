@@ -12,9 +12,35 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-TControl& FieldOf(TForm1& form, const ControlField& field) {
-  return std::visit([&form](auto member) -> TControl& { return form.*member; }, field);
+ControlRef FieldOf(TForm1& form, const ControlField& field) {
+  return std::visit([&form](auto member) -> ControlRef { return &(form.*member); }, field);
 }
+
+// What a row sets beyond the place and size, by the kind of control it fills.
+struct RowSettings {
+  const ControlDescription& row;
+  TNotifyEvent onClick;
+  int& tabOrder;
+
+  void operator()(TButton* button) const {
+    button->SetCaption(row.caption);
+    // Every push button that can be clicked shows the pointing hand; the hidden one has none.
+    button->Cursor = onClick ? TCursor::crHandPoint : TCursor::crDefault;
+    button->TabOrder = tabOrder++;
+    button->ParentFont = !row.ownFont;
+    button->OnClick = onClick;
+  }
+  void operator()(TSpeedButton* speedButton) const {
+    speedButton->SetCaption(row.caption);
+    speedButton->GroupIndex = row.groupIndex;
+    speedButton->AllowAllUp = row.groupIndex > 0;
+    speedButton->Glyph = row.picture;
+    speedButton->OnClick = onClick;
+  }
+  void operator()(TLabel* label) const { label->SetCaption(row.caption); }
+  void operator()(TImage* image) const { image->Image = row.picture; }
+  void operator()(TShape*) const {}
+};
 
 }  // namespace
 
@@ -35,35 +61,20 @@ TForm1::TForm1(TApplication& owner) : TForm(owner), input_(owner.Input()) {
 
   int tabOrder = 0;
   for (const ControlDescription& row : FormDescription()) {
-    TControl& control = FieldOf(*this, row.field);
-    control.Left = row.left;
-    control.Top = row.top;
-    control.Width = row.width;
-    control.Height = row.height;
-    control.AccessibleName = row.accessibleName;
+    const ControlRef control = FieldOf(*this, row.field);
+    TControl& common = ControlOf(control);
+    common.Left = row.left;
+    common.Top = row.top;
+    common.Width = row.width;
+    common.Height = row.height;
+    common.AccessibleName = row.accessibleName;
     const ClickHandler handler = row.onClick;
     TNotifyEvent onClick;
     if (handler != nullptr) onClick = [this, handler] { (this->*handler)(); };
-    if (auto* button = dynamic_cast<TButton*>(&control)) {
-      button->SetCaption(row.caption);
-      // Every push button that can be clicked shows the pointing hand; the hidden one has none.
-      button->Cursor = handler != nullptr ? TCursor::crHandPoint : TCursor::crDefault;
-      button->TabOrder = tabOrder++;
-      button->ParentFont = !row.ownFont;
-      button->OnClick = std::move(onClick);
-    } else if (auto* speedButton = dynamic_cast<TSpeedButton*>(&control)) {
-      speedButton->SetCaption(row.caption);
-      speedButton->GroupIndex = row.groupIndex;
-      speedButton->AllowAllUp = row.groupIndex > 0;
-      speedButton->Glyph = row.picture;
-      speedButton->OnClick = std::move(onClick);
-    } else if (auto* label = dynamic_cast<TLabel*>(&control)) {
-      label->SetCaption(row.caption);
-    } else if (auto* image = dynamic_cast<TImage*>(&control)) {
-      image->Image = row.picture;
-    }
+    std::visit(RowSettings{row, std::move(onClick), tabOrder}, control);
     AddControl(control);
   }
+  legendKeys_.emplace(*this);
 
   GuardSingleInstance(owner, Form1->Caption);
 }
@@ -75,7 +86,8 @@ void TForm1::FormCreate() {
   ShowLockState(input_, vk::NumLock, Shape1);
   const bool capsOn = ShowLockState(input_, vk::Capital, Shape2) == 1;
   ShowLockState(input_, vk::Scroll, Shape3);
-  if (capsOn) WriteLegendBlock(*this, {.button59 = FontStyleSet::Bold, .lettersUpper = true});
+  if (capsOn)
+    WriteLegendBlock(*legendKeys_, {.button59 = FontStyleSet::Bold, .lettersUpper = true});
 }
 
 void TForm1::FormClose() {
@@ -197,17 +209,17 @@ void TForm1::Button34Click() {
 }
 void TForm1::Button59Click() {
   ToggleLockKey(input_, vk::Capital, Extended::No, Shape2);
-  ApplyCapsLegends(*this, input_);
+  ApplyCapsLegends(*legendKeys_, input_);
 }
 
 // Sticky modifiers. Both of a pair send the same, left-hand, virtual key.
 void TForm1::LeftShiftClick() {
   ClickShiftToggle(input_, LeftShift, vk::Shift);
-  ApplyLeftShiftLegends(*this, input_);
+  ApplyLeftShiftLegends(*legendKeys_, input_);
 }
 void TForm1::RshiftClick() {
   ClickShiftToggle(input_, Rshift, vk::Shift);
-  ApplyRshiftLegends(*this, input_);
+  ApplyRshiftLegends(*legendKeys_, input_);
 }
 void TForm1::LctrlClick() {
   ClickCtrlAltToggle(input_, Lctrl, vk::LControl);

@@ -3,6 +3,9 @@
 // The form unit of the keyboard window: TForm1 with every control as a field, declared in the
 // order the form description's designer wrote them, and one handler per control event.
 
+#include <optional>
+
+#include "legends/legend_keys.h"
 #include "toolkit/application.h"
 #include "toolkit/form.h"
 #include "toolkit/input_services.h"
@@ -243,6 +246,8 @@ class TForm1 : public TForm {
 
  private:
   InputServices& input_;
+  // Found once the controls exist.
+  std::optional<LegendKeys> legendKeys_;
 };
 
 extern TForm1* Form1;

@@ -1,13 +1,9 @@
 #include "legends/legend_updates.h"
 
-#include "keyboard/tavro1.h"
 #include "keys/virtual_keys.h"
 #include "legends/legend_table.h"
 
 namespace {
-
-constexpr std::string_view kBreak = "brk";
-constexpr std::string_view kPause = "pau";
 
 bool CapsOn(InputServices& input) {
   return input.GetKeyState(vk::Capital) == 1;
@@ -21,17 +17,19 @@ constexpr auto Plain = FontStyleSet::Plain;
 
 }  // namespace
 
-void WriteLegendBlock(TForm1& form, const LegendBlock& block) {
-  if (block.leftShift) form.LeftShift.SetFontStyle(*block.leftShift);
-  if (block.button59) form.Button59.SetFontStyle(*block.button59);
-  if (block.rshift) form.Rshift.SetFontStyle(*block.rshift);
-  for (const LegendRow& row : LegendTable()) {
-    TButton& key = form.*row.key;
+void WriteLegendBlock(LegendKeys& controls, const LegendBlock& block) {
+  if (block.leftShift) controls.LeftShift.SetFontStyle(*block.leftShift);
+  if (block.button59) controls.Button59.SetFontStyle(*block.button59);
+  if (block.rshift) controls.Rshift.SetFontStyle(*block.rshift);
+  const auto table = LegendTable();
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const LegendRow& row = table[i];
+    TButton& key = *controls.keys[i];
     std::optional<bool> shifted;
     switch (row.group) {
       case LegendGroup::Pause:
-        if (block.pause) key.SetCaption(*block.pause);
-        continue;
+        shifted = block.pauseShifted;
+        break;
       case LegendGroup::Letter:
         shifted = block.lettersUpper;
         break;
@@ -43,66 +41,73 @@ void WriteLegendBlock(TForm1& form, const LegendBlock& block) {
     if (*shifted) {
       key.SetCaption(row.shifted);
     } else {
-      key.SetCaption(row.base ? *row.base : std::string_view(form.Button87.Caption()));
+      key.SetCaption(row.base ? *row.base : std::string_view(controls.Button87.Caption()));
     }
   }
 }
 
-void ApplyCapsLegends(TForm1& form, InputServices& input) {
+void ApplyCapsLegends(LegendKeys& controls, InputServices& input) {
   // Either Shift toggle holds Shift down, and the system combines it with Caps Lock.
-  auto shiftHeld = [&form] { return form.LeftShift.Down() || form.Rshift.Down(); };
+  auto shiftHeld = [&controls] { return controls.LeftShift.Down() || controls.Rshift.Down(); };
   if (CapsOff(input)) {
-    WriteLegendBlock(form, {.button59 = Plain, .pause = kBreak, .lettersUpper = shiftHeld()});
+    WriteLegendBlock(controls,
+                     {.button59 = Plain, .pauseShifted = false, .lettersUpper = shiftHeld()});
   }
   if (CapsOn(input)) {
-    WriteLegendBlock(form, {.button59 = Bold, .pause = kPause, .lettersUpper = !shiftHeld()});
+    WriteLegendBlock(controls,
+                     {.button59 = Bold, .pauseShifted = true, .lettersUpper = !shiftHeld()});
   }
-  if (CapsOn(input) && form.LeftShift.Down()) {
-    WriteLegendBlock(form,
-                     {.leftShift = Bold, .button59 = Bold, .pause = kPause, .lettersUpper = false});
+  if (CapsOn(input) && controls.LeftShift.Down()) {
+    WriteLegendBlock(
+        controls,
+        {.leftShift = Bold, .button59 = Bold, .pauseShifted = true, .lettersUpper = false});
   }
-  if (CapsOff(input) && form.LeftShift.Down()) {
-    WriteLegendBlock(form,
-                     {.leftShift = Bold, .button59 = Plain, .pause = kPause, .lettersUpper = true});
+  if (CapsOff(input) && controls.LeftShift.Down()) {
+    WriteLegendBlock(
+        controls,
+        {.leftShift = Bold, .button59 = Plain, .pauseShifted = true, .lettersUpper = true});
   }
 }
 
-void ApplyLeftShiftLegends(TForm1& form, InputServices& input) {
-  if (form.LeftShift.Down()) {
+void ApplyLeftShiftLegends(LegendKeys& controls, InputServices& input) {
+  if (controls.LeftShift.Down()) {
     WriteLegendBlock(
-        form, {.leftShift = Bold, .pause = kPause, .lettersUpper = true, .symbolsShifted = true});
+        controls,
+        {.leftShift = Bold, .pauseShifted = true, .lettersUpper = true, .symbolsShifted = true});
   }
-  if (!form.LeftShift.Down()) {
-    WriteLegendBlock(form, {.leftShift = Plain,
-                            .pause = CapsOn(input) ? std::nullopt : std::optional(kBreak),
-                            .lettersUpper = false,
-                            .symbolsShifted = false});
+  if (!controls.LeftShift.Down()) {
+    WriteLegendBlock(controls, {.leftShift = Plain,
+                                .pauseShifted = CapsOn(input) ? std::nullopt : std::optional(false),
+                                .lettersUpper = false,
+                                .symbolsShifted = false});
   }
-  if (CapsOn(input) && !form.LeftShift.Down()) {
-    WriteLegendBlock(form, {.leftShift = Plain,
-                            .button59 = Bold,
-                            .pause = kPause,
-                            .lettersUpper = true,
-                            .symbolsShifted = false});
+  if (CapsOn(input) && !controls.LeftShift.Down()) {
+    WriteLegendBlock(controls, {.leftShift = Plain,
+                                .button59 = Bold,
+                                .pauseShifted = true,
+                                .lettersUpper = true,
+                                .symbolsShifted = false});
   }
-  if (CapsOn(input) && form.LeftShift.Down()) {
-    WriteLegendBlock(form, {.leftShift = Bold,
-                            .button59 = Bold,
-                            .pause = kPause,
-                            .lettersUpper = false,
-                            .symbolsShifted = true});
+  if (CapsOn(input) && controls.LeftShift.Down()) {
+    WriteLegendBlock(controls, {.leftShift = Bold,
+                                .button59 = Bold,
+                                .pauseShifted = true,
+                                .lettersUpper = false,
+                                .symbolsShifted = true});
   }
 }
 
-void ApplyRshiftLegends(TForm1& form, InputServices& input) {
-  if (form.Rshift.Down()) {
-    WriteLegendBlock(
-        form,
-        {.rshift = Bold, .pause = kPause, .lettersUpper = !CapsOn(input), .symbolsShifted = true});
+void ApplyRshiftLegends(LegendKeys& controls, InputServices& input) {
+  if (controls.Rshift.Down()) {
+    WriteLegendBlock(controls, {.rshift = Bold,
+                                .pauseShifted = true,
+                                .lettersUpper = !CapsOn(input),
+                                .symbolsShifted = true});
   }
-  if (!form.Rshift.Down()) {
-    WriteLegendBlock(
-        form,
-        {.rshift = Plain, .pause = kBreak, .lettersUpper = CapsOn(input), .symbolsShifted = false});
+  if (!controls.Rshift.Down()) {
+    WriteLegendBlock(controls, {.rshift = Plain,
+                                .pauseShifted = false,
+                                .lettersUpper = CapsOn(input),
+                                .symbolsShifted = false});
   }
 }

@@ -15,6 +15,9 @@ cmake -S . -B build/linux -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TES
   -DKEYBOARD_WINDOWS_BUILD="$PWD/build/win32" >/dev/null
 cmake --build build/linux -j "$jobs"
 
+# Includes run one way, from the platform layers down to the window toolkit.
+python3 scripts/check-layers.py
+
 # The formatter keeps the style; a file it would change fails the run.
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 

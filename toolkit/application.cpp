@@ -1,7 +1,5 @@
 #include "toolkit/application.h"
 
-TApplication* Application = nullptr;
-
 void TApplication::Run() {
   if (ShowMainForm && mainForm_ != nullptr) host_.ShowFormWindow(*mainForm_);
   host_.RunMessageLoop(*this);

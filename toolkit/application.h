@@ -73,6 +73,3 @@ void TApplication::CreateForm(Form*& reference) {
   if (mainForm_ == nullptr) mainForm_ = reference;
   reference->DoCreate();
 }
-
-// The application object of this process, made by the platform's entry before program entry.
-extern TApplication* Application;

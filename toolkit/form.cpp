@@ -2,9 +2,9 @@
 
 #include "toolkit/application.h"
 
-TControl* TForm::FindControl(std::string_view name) const {
-  for (TControl* control : controls_) {
-    if (control->Name() == name) return control;
+const ControlRef* TForm::FindControl(std::string_view name) const {
+  for (const ControlRef& control : controls_) {
+    if (ControlOf(control).Name() == name) return &control;
   }
   return nullptr;
 }

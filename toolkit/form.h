@@ -33,8 +33,16 @@ class TForm {
   std::function<void()> OnClose;
 
   // Every control, in the order of the form description.
-  const std::vector<TControl*>& Controls() const { return controls_; }
-  TControl* FindControl(std::string_view name) const;
+  const std::vector<ControlRef>& Controls() const { return controls_; }
+  const ControlRef* FindControl(std::string_view name) const;
+  // The named control if it is of that type, else null.
+  template <class Control>
+  Control* FindControlOf(std::string_view name) const {
+    const ControlRef* control = FindControl(name);
+    return control != nullptr && std::holds_alternative<Control*>(*control)
+               ? std::get<Control*>(*control)
+               : nullptr;
+  }
 
   // The window's handle; the first call creates the window, hidden.
   WindowHandle Handle();
@@ -50,10 +58,10 @@ class TForm {
   void Close();
 
  protected:
-  void AddControl(TControl& control) { controls_.push_back(&control); }
+  void AddControl(ControlRef control) { controls_.push_back(control); }
 
  private:
   TApplication& owner_;
-  std::vector<TControl*> controls_;
+  std::vector<ControlRef> controls_;
   WindowHandle handle_ = 0;
 };

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <variant>
 
 #include "toolkit/colors.h"
 #include "toolkit/picture.h"
@@ -17,7 +19,6 @@ class ControlPeer {
   virtual void Changed(const TControl& control) = 0;
 };
 
-enum class ControlKind { Button, SpeedButton, Shape, Label, Image };
 enum class TCursor { crDefault, crHandPoint };
 // The two font style sets that occur: the empty set and the set holding fsBold.
 enum class FontStyleSet { Plain, Bold };
@@ -27,12 +28,11 @@ using TNotifyEvent = std::function<void()>;
 // What every control has: a name, a place and size in client pixels at 96 dpi, and a peer.
 class TControl {
  public:
-  TControl(ControlKind kind, std::string_view name) : kind_(kind), name_(name) {}
+  explicit TControl(std::string_view name) : name_(name) {}
   TControl(const TControl&) = delete;
   TControl& operator=(const TControl&) = delete;
   virtual ~TControl() = default;
 
-  ControlKind Kind() const { return kind_; }
   std::string_view Name() const { return name_; }
   int Left = 0;
   int Top = 0;
@@ -50,7 +50,6 @@ class TControl {
   }
 
  private:
-  ControlKind kind_;
   std::string_view name_;
   ControlPeer* peer_ = nullptr;
 };
@@ -80,7 +79,7 @@ class TCaptionControl : public TControl {
 // "&&" shows one "&".
 class TButton : public TCaptionControl {
  public:
-  explicit TButton(std::string_view name) : TCaptionControl(ControlKind::Button, name) {}
+  explicit TButton(std::string_view name) : TCaptionControl(name) {}
 
   TCursor Cursor = TCursor::crDefault;
   int TabOrder = 0;
@@ -96,7 +95,7 @@ class TButton : public TCaptionControl {
 // toggle whose click flips Down before OnClick runs, so the handler reads the new state.
 class TSpeedButton : public TCaptionControl {
  public:
-  explicit TSpeedButton(std::string_view name) : TCaptionControl(ControlKind::SpeedButton, name) {}
+  explicit TSpeedButton(std::string_view name) : TCaptionControl(name) {}
 
   int GroupIndex = 0;
   bool AllowAllUp = false;
@@ -120,7 +119,7 @@ class TSpeedButton : public TCaptionControl {
 // with BrushColor.
 class TShape : public TControl {
  public:
-  explicit TShape(std::string_view name) : TControl(ControlKind::Shape, name) {}
+  explicit TShape(std::string_view name) : TControl(name) {}
 
   TColor PenColor = clMaroon;
   TColor BrushColor() const { return brushColor_; }
@@ -136,13 +135,52 @@ class TShape : public TControl {
 // Static text in the window's font and colour on the window's ground.
 class TLabel : public TCaptionControl {
  public:
-  explicit TLabel(std::string_view name) : TCaptionControl(ControlKind::Label, name) {}
+  explicit TLabel(std::string_view name) : TCaptionControl(name) {}
 };
 
 // A picture at its own size, its ground colour transparent.
 class TImage : public TControl {
  public:
-  explicit TImage(std::string_view name) : TControl(ControlKind::Image, name) {}
+  explicit TImage(std::string_view name) : TControl(name) {}
 
   const Picture* Image = nullptr;
 };
+
+// A control of a form by its type. Whatever depends on the type (which peer, how it is painted,
+// whether a click means anything) is decided by std::visit on this, in one place each.
+using ControlRef = std::variant<TButton*, TSpeedButton*, TShape*, TLabel*, TImage*>;
+
+inline TControl& ControlOf(const ControlRef& control) {
+  return *std::visit([](auto* typed) -> TControl* { return typed; }, control);
+}
+
+// The controls a completed click raises OnClick on: the push and the speed buttons.
+inline bool IsClickable(const ControlRef& control) {
+  return std::visit(
+      [](auto* typed) {
+        return requires {
+          typed->Click();
+        };
+      },
+      control);
+}
+inline void ClickControl(const ControlRef& control) {
+  std::visit(
+      [](auto* typed) {
+        if constexpr (requires { typed->Click(); }) typed->Click();
+      },
+      control);
+}
+
+// The control's caption part, or null for a control without a caption.
+inline TCaptionControl* CaptionControlOf(const ControlRef& control) {
+  return std::visit(
+      [](auto* typed) -> TCaptionControl* {
+        if constexpr (std::is_base_of_v<TCaptionControl, std::remove_pointer_t<decltype(typed)>>) {
+          return typed;
+        } else {
+          return nullptr;
+        }
+      },
+      control);
+}

@@ -31,27 +31,29 @@ void Win32ControlPeer::Place() {
   Repaint();
 }
 
-std::unique_ptr<Win32ControlPeer> CreateControlPeer(TControl& control, HWND parent,
-                                                    const Win32FormAppearance& appearance) {
-  std::unique_ptr<Win32ControlPeer> peer;
-  switch (control.Kind()) {
-    case ControlKind::Button:
-      peer = std::make_unique<Win32PushButtonPeer>(static_cast<TButton&>(control), appearance);
-      break;
-    case ControlKind::SpeedButton:
-      peer =
-          std::make_unique<Win32SpeedButtonPeer>(static_cast<TSpeedButton&>(control), appearance);
-      break;
-    case ControlKind::Shape:
-      peer = std::make_unique<Win32LampPeer>(static_cast<TShape&>(control), appearance);
-      break;
-    case ControlKind::Label:
-      peer = std::make_unique<Win32LabelPeer>(static_cast<TLabel&>(control), appearance);
-      break;
-    case ControlKind::Image:
-      peer = std::make_unique<Win32ImagePeer>(static_cast<TImage&>(control), appearance);
-      break;
-  }
+std::unique_ptr<Win32ControlPeer> CreateControlPeer(const ControlRef& control, HWND parent,
+                                                    const Win32FormAppearance& appearance,
+                                                    TApplication& application) {
+  struct Creation {
+    const Win32FormAppearance& appearance;
+    TApplication& application;
+    std::unique_ptr<Win32ControlPeer> operator()(TButton* button) const {
+      return std::make_unique<Win32PushButtonPeer>(*button, appearance, application);
+    }
+    std::unique_ptr<Win32ControlPeer> operator()(TSpeedButton* button) const {
+      return std::make_unique<Win32SpeedButtonPeer>(*button, appearance, application);
+    }
+    std::unique_ptr<Win32ControlPeer> operator()(TShape* lamp) const {
+      return std::make_unique<Win32LampPeer>(*lamp, appearance);
+    }
+    std::unique_ptr<Win32ControlPeer> operator()(TLabel* label) const {
+      return std::make_unique<Win32LabelPeer>(*label, appearance);
+    }
+    std::unique_ptr<Win32ControlPeer> operator()(TImage* image) const {
+      return std::make_unique<Win32ImagePeer>(*image, appearance);
+    }
+  };
+  std::unique_ptr<Win32ControlPeer> peer = std::visit(Creation{appearance, application}, control);
   peer->Create(parent);
   return peer;
 }

@@ -7,6 +7,8 @@
 #include "platform/win32/win32_form_appearance.h"
 #include "toolkit/widgets.h"
 
+class TApplication;
+
 // A control's child window. Every control gets one, so each key has a window text that a
 // screen reader can read, and Windows clips what lies beyond the client area.
 class Win32ControlPeer : public ControlPeer {
@@ -40,8 +42,10 @@ class Win32ControlPeer : public ControlPeer {
 };
 
 // The peer of the control's kind, its child window created in `parent`.
-std::unique_ptr<Win32ControlPeer> CreateControlPeer(TControl& control, HWND parent,
-                                                    const Win32FormAppearance& appearance);
+// A click on a button peer is raised through `application`, which reports what escapes it.
+std::unique_ptr<Win32ControlPeer> CreateControlPeer(const ControlRef& control, HWND parent,
+                                                    const Win32FormAppearance& appearance,
+                                                    TApplication& application);
 
 // The peer of a child window, for the messages its form receives about it.
 Win32ControlPeer* PeerOfWindow(HWND child);

@@ -39,8 +39,8 @@ Win32FormWindow::Win32FormWindow(TForm& form, HINSTANCE instance, HWND applicati
   // Only now is the monitor known, and with it the dpi to lay out for.
   appearance_.dpi = WindowDpi(window_);
   appearance_.fonts.Create(form.FontName, form.FontHeight, appearance_.dpi);
-  for (TControl* control : form.Controls()) {
-    peers_.push_back(CreateControlPeer(*control, window_, appearance_));
+  for (const ControlRef& control : form.Controls()) {
+    peers_.push_back(CreateControlPeer(control, window_, appearance_, form.Owner()));
   }
   ApplyDpi(appearance_.dpi, POINT{form.Left, form.Top});
 }
@@ -102,7 +102,7 @@ LRESULT Win32FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
       break;
     case WM_CLOSE:
       // The window goes when the program ends; an OnClose that fails leaves it open.
-      Application->Dispatch([this] { form_.Close(); });
+      form_.Owner().Dispatch([this] { form_.Close(); });
       return 0;
     case WM_NOTIFY: {
       const auto& header = *reinterpret_cast<const NMHDR*>(lParam);

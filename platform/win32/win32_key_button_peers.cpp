@@ -48,7 +48,7 @@ void Win32PushButtonPeer::ApplyFont() {
 }
 
 void Win32PushButtonPeer::CompletedClick() {
-  Application->Dispatch([this] { button_.Click(); });
+  application_.Dispatch([this] { button_.Click(); });
 }
 
 HCURSOR Win32PushButtonPeer::Cursor() const {
@@ -71,5 +71,5 @@ void Win32SpeedButtonPeer::Draw(const DRAWITEMSTRUCT& item) {
 }
 
 void Win32SpeedButtonPeer::CompletedClick() {
-  Application->Dispatch([this] { button_.Click(); });
+  application_.Dispatch([this] { button_.Click(); });
 }

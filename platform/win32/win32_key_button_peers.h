@@ -8,8 +8,9 @@
 // reads "&&" as one "&"; its window text is its caption.
 class Win32PushButtonPeer final : public Win32ControlPeer, private Win32ClickTarget {
  public:
-  Win32PushButtonPeer(TButton& button, const Win32FormAppearance& appearance)
-      : Win32ControlPeer(button, appearance), button_(button) {}
+  Win32PushButtonPeer(TButton& button, const Win32FormAppearance& appearance,
+                      TApplication& application)
+      : Win32ControlPeer(button, appearance), button_(button), application_(application) {}
 
   void Create(HWND parent) override;
   void Changed(const TControl& control) override;
@@ -21,13 +22,15 @@ class Win32PushButtonPeer final : public Win32ControlPeer, private Win32ClickTar
   HCURSOR Cursor() const override;
 
   TButton& button_;
+  TApplication& application_;
 };
 
 // A speed button: a native button drawn by us, pressed while Down, with its picture or caption.
 class Win32SpeedButtonPeer final : public Win32ControlPeer, private Win32ClickTarget {
  public:
-  Win32SpeedButtonPeer(TSpeedButton& button, const Win32FormAppearance& appearance)
-      : Win32ControlPeer(button, appearance), button_(button) {}
+  Win32SpeedButtonPeer(TSpeedButton& button, const Win32FormAppearance& appearance,
+                       TApplication& application)
+      : Win32ControlPeer(button, appearance), button_(button), application_(application) {}
 
   void Create(HWND parent) override;
   void Changed(const TControl& control) override;
@@ -38,4 +41,5 @@ class Win32SpeedButtonPeer final : public Win32ControlPeer, private Win32ClickTa
   HCURSOR Cursor() const override { return nullptr; }
 
   TSpeedButton& button_;
+  TApplication& application_;
 };

@@ -10,6 +10,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   Win32WindowServices windows;
   Win32Host host(instance);
   TApplication application(host, windows, input);
-  Application = &application;
   return ProgramEntry(application);
 }

@@ -96,25 +96,21 @@ void DrawLabel(X11Painter& painter, const X11Fonts& fonts, const TLabel& label,
 
 }  // namespace
 
-void DrawControl(X11Painter& painter, const X11Fonts& fonts, const TControl& control,
+void DrawControl(X11Painter& painter, const X11Fonts& fonts, const ControlRef& control,
                  const ControlLook& look) {
-  switch (control.Kind()) {
-    case ControlKind::Button:
-      DrawPushButton(painter, fonts, static_cast<const TButton&>(control), look);
-      break;
-    case ControlKind::SpeedButton:
-      DrawSpeedButton(painter, fonts, static_cast<const TSpeedButton&>(control), look);
-      break;
-    case ControlKind::Shape:
-      DrawLamp(painter, static_cast<const TShape&>(control), look);
-      break;
-    case ControlKind::Label:
-      DrawLabel(painter, fonts, static_cast<const TLabel&>(control), look);
-      break;
-    case ControlKind::Image:
-      if (const Picture* picture = static_cast<const TImage&>(control).Image) {
-        painter.DrawPicture(*picture, look.bounds.x, look.bounds.y);
-      }
-      break;
-  }
+  struct Drawing {
+    X11Painter& painter;
+    const X11Fonts& fonts;
+    const ControlLook& look;
+    void operator()(const TButton* button) const { DrawPushButton(painter, fonts, *button, look); }
+    void operator()(const TSpeedButton* button) const {
+      DrawSpeedButton(painter, fonts, *button, look);
+    }
+    void operator()(const TShape* lamp) const { DrawLamp(painter, *lamp, look); }
+    void operator()(const TLabel* label) const { DrawLabel(painter, fonts, *label, look); }
+    void operator()(const TImage* image) const {
+      if (image->Image != nullptr) painter.DrawPicture(*image->Image, look.bounds.x, look.bounds.y);
+    }
+  };
+  std::visit(Drawing{painter, fonts, look}, control);
 }

@@ -16,5 +16,5 @@ struct ControlLook {
 };
 
 // Paints one control from the model, in the look of the Windows controls it stands for.
-void DrawControl(X11Painter& painter, const X11Fonts& fonts, const TControl& control,
+void DrawControl(X11Painter& painter, const X11Fonts& fonts, const ControlRef& control,
                  const ControlLook& look);

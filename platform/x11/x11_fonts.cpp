@@ -55,13 +55,12 @@ int X11Fonts::TextWidth(XftFont* font, const std::string& text) const {
 
 bool X11Fonts::CrowdsAKey(const TForm& form, XftFont* font) const {
   if (font == nullptr) return false;
-  for (const TControl* control : form.Controls()) {
-    if (control->Kind() != ControlKind::Button && control->Kind() != ControlKind::SpeedButton) {
-      continue;
-    }
-    const auto& captioned = static_cast<const TCaptionControl&>(*control);
-    const int room = static_cast<int>(std::lround((control->Width - 2 * kCaptionInset) * scale_));
-    if (TextWidth(font, ShownCaption(captioned.Caption())) > room) return true;
+  for (const ControlRef& control : form.Controls()) {
+    // Only the keys have to fit their caption between the bevels; a label may overhang.
+    if (!IsClickable(control)) continue;
+    const TCaptionControl& key = *CaptionControlOf(control);
+    const int room = static_cast<int>(std::lround((key.Width - 2 * kCaptionInset) * scale_));
+    if (TextWidth(font, ShownCaption(key.Caption())) > room) return true;
   }
   return false;
 }

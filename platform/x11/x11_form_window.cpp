@@ -59,9 +59,9 @@ X11FormWindow::X11FormWindow(X11Connection& connection, TForm& form, Window appl
                     static_cast<unsigned>(DefaultDepth(display, connection_.screen())));
   fonts_ = std::make_unique<X11Fonts>(connection_, form_);
   painter_ = std::make_unique<X11Painter>(connection_, buffer_);
-  for (TControl* control : form_.Controls()) {
+  for (const ControlRef& control : form_.Controls()) {
     peers_.push_back(std::make_unique<X11ControlPeer>([this] { Invalidate(); }));
-    control->SetPeer(peers_.back().get());
+    ControlOf(control).SetPeer(peers_.back().get());
   }
 }
 
@@ -121,10 +121,10 @@ void X11FormWindow::SetWindowManagerHints(Window applicationWindow) {
 // with that cursor over each, which leaves every event to the keyboard window.
 void X11FormWindow::CreateHandCursorAreas() {
   Display* display = connection_.display();
-  for (const TControl* control : form_.Controls()) {
-    if (control->Kind() != ControlKind::Button) continue;
-    if (static_cast<const TButton&>(*control).Cursor != TCursor::crHandPoint) continue;
-    const PixelRect bounds = Bounds(*control);
+  for (const ControlRef& control : form_.Controls()) {
+    const auto* button = std::get_if<TButton*>(&control);
+    if (button == nullptr || (*button)->Cursor != TCursor::crHandPoint) continue;
+    const PixelRect bounds = Bounds(**button);
     if (bounds.width <= 0 || bounds.height <= 0) continue;
     XSetWindowAttributes attributes{};
     attributes.cursor = hand_;
@@ -148,17 +148,15 @@ PixelRect X11FormWindow::Bounds(const TControl& control) const {
   return {left, top, right - left, bottom - top};
 }
 
-TControl* X11FormWindow::ClickableAt(int x, int y) const {
-  for (TControl* control : form_.Controls()) {
-    const bool clickable =
-        control->Kind() == ControlKind::Button || control->Kind() == ControlKind::SpeedButton;
-    if (clickable && Bounds(*control).Contains(x, y)) return control;
+const ControlRef* X11FormWindow::ClickableAt(int x, int y) const {
+  for (const ControlRef& control : form_.Controls()) {
+    if (IsClickable(control) && Bounds(ControlOf(control)).Contains(x, y)) return &control;
   }
   return nullptr;
 }
 
 bool X11FormWindow::PressedIsUnder(int x, int y) const {
-  return pressed_ != nullptr && Bounds(*pressed_).Contains(x, y);
+  return pressed_ != nullptr && Bounds(ControlOf(*pressed_)).Contains(x, y);
 }
 
 void X11FormWindow::Press(int x, int y) {
@@ -176,17 +174,13 @@ void X11FormWindow::Drag(int x, int y) {
 // A click counts only when the button comes up over the control it went down on.
 void X11FormWindow::Release(int x, int y) {
   if (pressed_ == nullptr) return;
-  TControl* control = pressed_;
+  const ControlRef control = *pressed_;
   const bool completed = PressedIsUnder(x, y);
   pressed_ = nullptr;
   pressedShownDown_ = false;
   Invalidate();
   if (!completed) return;
-  if (control->Kind() == ControlKind::Button) {
-    Application->Dispatch([control] { static_cast<TButton*>(control)->Click(); });
-  } else {
-    Application->Dispatch([control] { static_cast<TSpeedButton*>(control)->Click(); });
-  }
+  form_.Owner().Dispatch([control] { ClickControl(control); });
 }
 
 bool X11FormWindow::HandleEvent(const XEvent& event) {
@@ -207,7 +201,7 @@ bool X11FormWindow::HandleEvent(const XEvent& event) {
     case ClientMessage:
       if (event.xclient.message_type == connection_.atoms().wmProtocols &&
           static_cast<Atom>(event.xclient.data.l[0]) == connection_.atoms().wmDeleteWindow) {
-        Application->Dispatch([this] { form_.Close(); });
+        form_.Owner().Dispatch([this] { form_.Close(); });
       }
       break;
     default:
@@ -221,15 +215,15 @@ void X11FormWindow::Repaint() {
   const Rgb text = RgbOf(form_.FontColor);
   const int line = std::max(1, connection_.Scaled(1));
   painter_->Fill({0, 0, width_, height_}, ground);
-  for (const TControl* control : form_.Controls()) {
+  for (const ControlRef& ref : form_.Controls()) {
+    const TControl* control = &ControlOf(ref);
     const PixelRect bounds{
         connection_.Scaled(control->Left), connection_.Scaled(control->Top),
         connection_.Scaled(control->Left + control->Width) - connection_.Scaled(control->Left),
         connection_.Scaled(control->Top + control->Height) - connection_.Scaled(control->Top)};
     if (bounds.x >= width_ || bounds.y >= height_) continue;
-    const bool held = control == pressed_ && pressedShownDown_;
-    DrawControl(*painter_, *fonts_, *control,
-                {bounds, held, line, connection_.scale(), ground, text});
+    const bool held = &ref == pressed_ && pressedShownDown_;
+    DrawControl(*painter_, *fonts_, ref, {bounds, held, line, connection_.scale(), ground, text});
   }
 }
 

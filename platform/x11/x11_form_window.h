@@ -35,7 +35,7 @@ class X11FormWindow {
   void Invalidate() { dirty_ = true; }
   void Repaint();
   PixelRect Bounds(const TControl& control) const;
-  TControl* ClickableAt(int x, int y) const;
+  const ControlRef* ClickableAt(int x, int y) const;
   bool PressedIsUnder(int x, int y) const;
   void Press(int x, int y);
   void Drag(int x, int y);
@@ -52,7 +52,7 @@ class X11FormWindow {
   std::unique_ptr<X11Fonts> fonts_;
   std::unique_ptr<X11Painter> painter_;
   std::vector<std::unique_ptr<X11ControlPeer>> peers_;
-  TControl* pressed_ = nullptr;
+  const ControlRef* pressed_ = nullptr;
   bool pressedShownDown_ = false;
   bool dirty_ = true;
   bool exposed_ = false;

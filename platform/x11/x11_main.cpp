@@ -15,9 +15,7 @@ int main() {
     X11WindowServices windows(connection);
     X11Host host(connection);
     TApplication application(host, windows, input);
-    Application = &application;
     const int result = ProgramEntry(application);
-    Application = nullptr;
     return result;
   } catch (const std::exception& error) {
     // Before the application object exists there is no report but this one.

@@ -49,7 +49,6 @@ TEST_F(KeyboardTest, AnExceptionThatEscapesIsReportedAndEndsWithOne) {
     ThrowingLoop host(desktop);
     host.fail = row.fail;
     TApplication application(host, windows, keyboard);
-    Application = &application;
     EXPECT_EQ(ProgramEntry(application), 1);
     ASSERT_EQ(host.errors.size(), 1u);
     EXPECT_EQ(host.errors[0],

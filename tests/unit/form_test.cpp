@@ -44,36 +44,34 @@ TEST_F(KeyboardTest, TheFormIsBuiltFromItsDescription) {
   EXPECT_TRUE(form.StayOnTop);
   ASSERT_EQ(form.Controls().size(), 113u);
 
-  std::map<ControlKind, int> kinds;
+  std::map<std::size_t, int> kinds;  // by the control's alternative in ControlRef
   int tabOrder = 0;
   for (size_t i = 0; i < form.Controls().size(); ++i) {
-    const TControl& control = *form.Controls()[i];
+    const TControl& control = ControlOf(form.Controls()[i]);
     const ControlDescription& row = FormDescription()[i];
     SCOPED_TRACE(row.name);
-    ++kinds[control.Kind()];
+    ++kinds[form.Controls()[i].index()];
     EXPECT_EQ(control.Name(), row.name);  // the row filled the field of that name
     EXPECT_EQ(std::tie(control.Left, control.Top, control.Width, control.Height),
               std::tie(row.left, row.top, row.width, row.height));
-    if (auto* button = dynamic_cast<const TButton*>(&control)) {
-      EXPECT_EQ(button->Caption(), row.caption);
-      EXPECT_EQ(button->Cursor, row.name == "Button87" ? TCursor::crDefault : TCursor::crHandPoint);
-      EXPECT_EQ(button->TabOrder, tabOrder++);
-      EXPECT_EQ(button->ParentFont, row.name != "Button59");
+    const ControlRef& ref = form.Controls()[i];
+    if (auto* const* button = std::get_if<TButton*>(&ref)) {
+      EXPECT_EQ((*button)->Caption(), row.caption);
+      EXPECT_EQ((*button)->Cursor,
+                row.name == "Button87" ? TCursor::crDefault : TCursor::crHandPoint);
+      EXPECT_EQ((*button)->TabOrder, tabOrder++);
+      EXPECT_EQ((*button)->ParentFont, row.name != "Button59");
     }
-    if (auto* speedButton = dynamic_cast<const TSpeedButton*>(&control)) {
-      EXPECT_EQ(speedButton->AllowAllUp, speedButton->GroupIndex > 0);
-      EXPECT_EQ(speedButton->Glyph != nullptr, row.name.starts_with("SpeedButton"));
-      EXPECT_FALSE(speedButton->Down());
+    if (auto* const* speedButton = std::get_if<TSpeedButton*>(&ref)) {
+      EXPECT_EQ((*speedButton)->AllowAllUp, (*speedButton)->GroupIndex > 0);
+      EXPECT_EQ((*speedButton)->Glyph != nullptr, row.name.starts_with("SpeedButton"));
+      EXPECT_FALSE((*speedButton)->Down());
     }
-    if (auto* caption = dynamic_cast<const TCaptionControl*>(&control)) {
+    if (const TCaptionControl* caption = CaptionControlOf(ref)) {
       EXPECT_EQ(caption->FontStyle(), FontStyleSet::Plain);
     }
   }
-  EXPECT_EQ(kinds[ControlKind::Button], 92);
-  EXPECT_EQ(kinds[ControlKind::SpeedButton], 13);
-  EXPECT_EQ(kinds[ControlKind::Shape], 3);
-  EXPECT_EQ(kinds[ControlKind::Label], 4);
-  EXPECT_EQ(kinds[ControlKind::Image], 1);
+  EXPECT_EQ(kinds, (std::map<std::size_t, int>{{0, 92}, {1, 13}, {2, 3}, {3, 4}, {4, 1}}));
   EXPECT_NE(form.Image1.Image, nullptr);
 }
 
@@ -82,11 +80,11 @@ TEST_F(KeyboardTest, TheModifierTogglesEachHaveAGroupOfTheirOwn) {
   const std::pair<const char*, int> groups[] = {{"LeftShift", 1}, {"Rshift", 2}, {"Lctrl", 3},
                                                 {"Lalt", 4},      {"Ralt", 5},   {"Rctrl", 6}};
   for (auto [name, group] : groups) {
-    EXPECT_EQ(dynamic_cast<TSpeedButton&>(copy.Control(name)).GroupIndex, group) << name;
+    EXPECT_EQ(copy.As<TSpeedButton>(name).GroupIndex, group) << name;
   }
   for (int n = 1; n <= 7; ++n) {
     const std::string name = "SpeedButton" + std::to_string(n);
-    EXPECT_EQ(dynamic_cast<TSpeedButton&>(copy.Control(name)).GroupIndex, 0) << name;
+    EXPECT_EQ(copy.As<TSpeedButton>(name).GroupIndex, 0) << name;
   }
 }
 

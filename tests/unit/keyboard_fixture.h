@@ -22,33 +22,35 @@ class RunningCopy {
   // Builds Form1 the way program entry does, without running the loop.
   void Start() {
     ScanCode = 0;
-    Application = &application;
     application.Initialize();
     application.CreateForm(Form1);
     form = Form1;
   }
 
-  TControl& Control(std::string_view name) const {
-    TControl* control = form->FindControl(name);
+  const ControlRef& Ref(std::string_view name) const {
+    const ControlRef* control = form->FindControl(name);
     if (control == nullptr) throw std::invalid_argument(std::string(name));
     return *control;
   }
+  TControl& Control(std::string_view name) const { return ControlOf(Ref(name)); }
+  // The named control as the type it must have.
+  template <class Typed>
+  Typed& As(std::string_view name) const {
+    if (auto* typed = std::get_if<Typed*>(&Ref(name))) return **typed;
+    throw std::invalid_argument("not of that kind: " + std::string(name));
+  }
   // A completed click, as the platform reports one.
   void Click(std::string_view name) const {
-    TControl& control = Control(name);
-    if (auto* button = dynamic_cast<TButton*>(&control)) return button->Click();
-    if (auto* speedButton = dynamic_cast<TSpeedButton*>(&control)) return speedButton->Click();
-    throw std::invalid_argument("not clickable: " + std::string(name));
+    if (!IsClickable(Ref(name))) throw std::invalid_argument("not clickable: " + std::string(name));
+    ClickControl(Ref(name));
   }
-  std::string Caption(std::string_view name) const {
-    return dynamic_cast<TCaptionControl&>(Control(name)).Caption();
+  TCaptionControl& Captioned(std::string_view name) const {
+    if (TCaptionControl* captioned = CaptionControlOf(Ref(name))) return *captioned;
+    throw std::invalid_argument("no caption: " + std::string(name));
   }
-  FontStyleSet Style(std::string_view name) const {
-    return dynamic_cast<TCaptionControl&>(Control(name)).FontStyle();
-  }
-  TColor Lamp(std::string_view name) const {
-    return dynamic_cast<TShape&>(Control(name)).BrushColor();
-  }
+  std::string Caption(std::string_view name) const { return Captioned(name).Caption(); }
+  FontStyleSet Style(std::string_view name) const { return Captioned(name).FontStyle(); }
+  TColor Lamp(std::string_view name) const { return As<TShape>(name).BrushColor(); }
 
   SimulatedKeyboard keyboard;
   FakeWindowServices windows;
@@ -59,10 +61,7 @@ class RunningCopy {
 
 class KeyboardTest : public testing::Test {
  protected:
-  void TearDown() override {
-    Form1 = nullptr;
-    Application = nullptr;
-  }
+  void TearDown() override { Form1 = nullptr; }
   // Starts the copy and forgets what start-up read, so a test sees only its clicks.
   void Start() {
     copy.Start();

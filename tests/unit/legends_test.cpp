@@ -35,7 +35,7 @@ LegendView View(TForm1& form) {
     for (const LegendRow& row : LegendTable()) {
       if (row.group != wanted) continue;
       ++total;
-      const std::string& caption = (form.*row.key).Caption();
+      const std::string& caption = form.FindControlOf<TButton>(row.control)->Caption();
       if (caption == row.base.value_or(form.Button87.Caption())) ++bases;
       if (caption == row.shifted) ++shifteds;
     }
@@ -172,7 +172,7 @@ class ChangeLog : public ControlPeer {
 TEST_F(KeyboardTest, AShiftUpdateWritesItsStyleThenPauseThenTheKeysInKeyboardOrder) {
   Start();
   ChangeLog log;
-  for (TControl* control : copy.form->Controls()) control->SetPeer(&log);
+  for (const ControlRef& control : copy.form->Controls()) ControlOf(control).SetPeer(&log);
   Click("LeftShift");
   std::vector<std::string> expected = {"LeftShift", "LeftShift", "Button16"};
   for (int n : {17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 39, 40, 41,
@@ -187,7 +187,7 @@ TEST_F(KeyboardTest, TheCapsKeyNeverWritesASymbolKeyNorRshift) {
   Start();
   Click("Rshift");
   ChangeLog log;
-  for (TControl* control : copy.form->Controls()) control->SetPeer(&log);
+  for (const ControlRef& control : copy.form->Controls()) ControlOf(control).SetPeer(&log);
   Click("Button59");
   for (const std::string& name : log.names) {
     EXPECT_NE(name, "Rshift");

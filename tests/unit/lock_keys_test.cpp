@@ -45,7 +45,7 @@ TEST_P(LockKeyTest, InjectsNothingWhileTheKeyIsHeldAndLeavesTheLamp) {
   for (bool on : {false, true}) {
     SCOPED_TRACE(on ? "on" : "off");
     keyboard().SetLock(static_cast<KeyByte>(key.virtualKey), on);
-    dynamic_cast<TShape&>(copy.Control(key.lamp)).SetBrushColor(clBlack);
+    copy.As<TShape>(key.lamp).SetBrushColor(clBlack);
     keyboard().HoldPhysically(static_cast<KeyByte>(key.virtualKey));
     keyboard().ClearLogs();
     ScanCode = 0xEE;

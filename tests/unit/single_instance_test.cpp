@@ -6,10 +6,7 @@ namespace {
 
 class SingleInstanceTest : public testing::Test {
  protected:
-  void TearDown() override {
-    Form1 = nullptr;
-    Application = nullptr;
-  }
+  void TearDown() override { Form1 = nullptr; }
   FakeDesktop desktop;
 };
 

@@ -34,7 +34,7 @@ TEST_F(KeyboardTest, EachToggleHoldsItsKeyUntilClickedAgainAndChangesNoOther) {
   Start();
   for (const Toggle& toggle : kToggles) {
     SCOPED_TRACE(toggle.control);
-    auto& button = dynamic_cast<TSpeedButton&>(copy.Control(toggle.control));
+    auto& button = copy.As<TSpeedButton>(toggle.control);
     keyboard().ClearLogs();
     Click(toggle.control);
     EXPECT_TRUE(button.Down());
@@ -44,7 +44,7 @@ TEST_F(KeyboardTest, EachToggleHoldsItsKeyUntilClickedAgainAndChangesNoOther) {
     EXPECT_TRUE(keyboard().Held(toggle.virtualKey));
     for (const Toggle& other : kToggles) {
       if (&other != &toggle) {
-        EXPECT_FALSE(dynamic_cast<TSpeedButton&>(copy.Control(other.control)).Down());
+        EXPECT_FALSE(copy.As<TSpeedButton>(other.control).Down());
       }
     }
 
@@ -76,7 +76,7 @@ TEST_F(KeyboardTest, TwoTogglesForOneKeyAreIndependent) {
     Click(first);
     Click(second);
     Click(second);  // lets the key up although the first toggle still shows it down
-    EXPECT_TRUE(dynamic_cast<TSpeedButton&>(copy.Control(first)).Down());
+    EXPECT_TRUE(copy.As<TSpeedButton>(first).Down());
     EXPECT_EQ(copy.Style(first), FontStyleSet::Bold);
     ASSERT_EQ(Events().size(), 3u);
     EXPECT_FALSE(keyboard().Held(Events()[0].virtualKey));
@@ -96,17 +96,16 @@ TEST(StickyModifiers, CtrlAndAltChangeTheirFontBeforeTheEventShiftAfter) {
     FakeHost host(desktop);
     StyleAtEachEvent keyboard;
     TApplication application(host, windows, keyboard);
-    Application = &application;
     application.CreateForm(Form1);
-    keyboard.watched = &dynamic_cast<TCaptionControl&>(*Form1->FindControl(toggle.control));
-    dynamic_cast<TSpeedButton&>(*Form1->FindControl(toggle.control)).Click();
-    dynamic_cast<TSpeedButton&>(*Form1->FindControl(toggle.control)).Click();
+    TSpeedButton& button = *Form1->FindControlOf<TSpeedButton>(toggle.control);
+    keyboard.watched = &button;
+    button.Click();
+    button.Click();
     const bool shift = toggle.virtualKey == kShift;
     const auto before = shift ? FontStyleSet::Plain : FontStyleSet::Bold;
     const auto after = shift ? FontStyleSet::Bold : FontStyleSet::Plain;
     EXPECT_EQ(keyboard.styles, (std::vector<FontStyleSet>{before, after}));
     Form1 = nullptr;
-    Application = nullptr;
   }
 }
 
@@ -122,7 +121,7 @@ TEST_F(KeyboardTest, ClosingReleasesAltShiftAndCtrlWithTheirOwnScanCodes) {
   EXPECT_EQ(ScanCode, 0x77);
   EXPECT_FALSE(keyboard().AnyInjectedKeyHeld());
   // The toggles keep what they showed; the close goes on to end the program.
-  EXPECT_TRUE(dynamic_cast<TSpeedButton&>(copy.Control("Rshift")).Down());
+  EXPECT_TRUE(copy.As<TSpeedButton>("Rshift").Down());
   EXPECT_EQ(copy.Style("Lalt"), FontStyleSet::Bold);
   EXPECT_TRUE(copy.host.quitPosted);
 }
