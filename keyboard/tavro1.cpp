@@ -58,6 +58,7 @@ TForm1::TForm1(TApplication& owner) : TForm(owner), input_(owner.Input()) {
   StayOnTop = window.stayOnTop;
   OnCreate = [this] { FormCreate(); };
   OnClose = [this] { FormClose(); };
+  OnLockStateChange = [this](KeyByte virtualKey) { LockStateChanged(virtualKey); };
 
   int tabOrder = 0;
   for (const ControlDescription& row : FormDescription()) {
@@ -88,6 +89,15 @@ void TForm1::FormCreate() {
   ShowLockState(input_, vk::Scroll, Shape3);
   if (capsOn)
     WriteLegendBlock(*legendKeys_, {.button59 = FontStyleSet::Bold, .lettersUpper = true});
+}
+
+void TForm1::LockStateChanged(KeyByte virtualKey) {
+  if (virtualKey == vk::NumLock) ShowLockState(input_, vk::NumLock, Shape1);
+  if (virtualKey == vk::Scroll) ShowLockState(input_, vk::Scroll, Shape3);
+  if (virtualKey == vk::Capital) {
+    ShowLockState(input_, vk::Capital, Shape2);
+    ApplyCapsLegends(*legendKeys_, input_);
+  }
 }
 
 void TForm1::FormClose() {

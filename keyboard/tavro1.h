@@ -243,6 +243,9 @@ class TForm1 : public TForm {
   void FormCreate();
   // OnClose: releases Alt, Shift and Left Ctrl whatever the toggles show.
   void FormClose();
+  // A lock changed outside the lock keys' handlers: its lamp shows it as a click on its key
+  // would leave it, and for Caps Lock the legends follow as after a click on "lock".
+  void LockStateChanged(KeyByte virtualKey);
 
  private:
   InputServices& input_;

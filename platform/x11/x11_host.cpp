@@ -16,7 +16,8 @@ const char kApplicationClass[] = "TApplication";
 
 }  // namespace
 
-X11Host::X11Host(X11Connection& connection) : connection_(connection) {
+X11Host::X11Host(X11Connection& connection, X11InputServices& input)
+    : connection_(connection), input_(input), keyboardEvents_(connection.display(), input) {
   Display* display = connection_.display();
   // Never mapped, so no window manager reparents it and it stays a child of the root window,
   // where FindWindowA looks.
@@ -32,6 +33,8 @@ X11Host::X11Host(X11Connection& connection) : connection_(connection) {
 }
 
 X11Host::~X11Host() {
+  windowFit_.reset();
+  pointerPresence_.reset();
   formWindow_.reset();
   XDestroyWindow(connection_.display(), applicationWindow_);
   XFlush(connection_.display());
@@ -39,6 +42,12 @@ X11Host::~X11Host() {
 
 WindowHandle X11Host::CreateFormWindow(TForm& form) {
   formWindow_ = std::make_unique<X11FormWindow>(connection_, form, applicationWindow_);
+  form_ = &form;
+  pointerPresence_ = std::make_unique<X11PointerPresence>(
+      connection_.display(), formWindow_->Handle(),
+      [this](bool inside) { input_.SetPointerInside(inside); });
+  windowFit_ = std::make_unique<X11WindowFit>(connection_.display(), connection_.screen(),
+                                              formWindow_->Handle());
   WriteLongProperty(connection_.display(), applicationWindow_, connection_.atoms().mainWindow,
                     XA_WINDOW, {static_cast<long>(formWindow_->Handle())});
   XFlush(connection_.display());
@@ -56,7 +65,7 @@ void X11Host::ShowErrorMessage(const std::string& caption, const std::string& me
 }
 
 // Another client asking for the token's contents gets a refusal: it holds no data.
-void X11Host::HandleEvent(const XEvent& event) {
+void X11Host::HandleEvent(XEvent& event) {
   if (event.type == SelectionRequest) {
     XEvent reply{};
     reply.xselection.type = SelectionNotify;
@@ -68,6 +77,9 @@ void X11Host::HandleEvent(const XEvent& event) {
     XSendEvent(connection_.display(), event.xselectionrequest.requestor, False, 0, &reply);
     return;
   }
+  if (keyboardEvents_.HandleEvent(event, form_)) return;
+  if (pointerPresence_ != nullptr) pointerPresence_->Observe(event);
+  if (windowFit_ != nullptr) windowFit_->Observe(event);
   if (formWindow_ != nullptr) formWindow_->HandleEvent(event);
 }
 

@@ -6,7 +6,11 @@
 
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_form_window.h"
+#include "platform/x11/x11_input_services.h"
+#include "platform/x11/x11_keyboard_events.h"
+#include "platform/x11/x11_pointer_presence.h"
 #include "platform/x11/x11_quit_signals.h"
+#include "platform/x11/x11_window_fit.h"
 #include "toolkit/application_host.h"
 
 // The application object's desktop on X11: an unmapped window that carries the application's
@@ -14,7 +18,7 @@
 // in poll() until the server or a signal has something for it.
 class X11Host : public ApplicationHost {
  public:
-  explicit X11Host(X11Connection& connection);
+  X11Host(X11Connection& connection, X11InputServices& input);
   X11Host(const X11Host&) = delete;
   X11Host& operator=(const X11Host&) = delete;
   ~X11Host() override;
@@ -28,12 +32,17 @@ class X11Host : public ApplicationHost {
   void ShowErrorMessage(const std::string& caption, const std::string& message) override;
 
  private:
-  void HandleEvent(const XEvent& event);
+  void HandleEvent(XEvent& event);
   void WaitForInput(TApplication& application);
 
   X11Connection& connection_;
   Window applicationWindow_ = None;
+  X11InputServices& input_;
+  X11KeyboardEvents keyboardEvents_;
   std::unique_ptr<X11FormWindow> formWindow_;
+  TForm* form_ = nullptr;
+  std::unique_ptr<X11PointerPresence> pointerPresence_;
+  std::unique_ptr<X11WindowFit> windowFit_;
   X11QuitSignals quitSignals_;
   bool quitRequested_ = false;
 };

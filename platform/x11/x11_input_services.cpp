@@ -38,9 +38,24 @@ void X11InputServices::keybd_event(KeyByte bVk, KeyByte /*bScan*/, KeyFlags dwFl
   if (keycode == 0) return;
   const bool press = (dwFlags & kKeyEventKeyUp) == 0;
   locks_.KeySent(bVk, press);
+  if (X11HeldModifiers::IsModifier(bVk)) {
+    if (press) {
+      held_.Press(bVk, keycode);
+    } else {
+      held_.Release(bVk);
+    }
+    return;
+  }
+  if (press) held_.BeforeKeyPress();
   XTestFakeKeyEvent(display_, keycode, press ? True : False, CurrentTime);
   XFlush(display_);
   pressed_[keycode] = press;
+  if (!press) held_.AfterKeyRelease();
+}
+
+void X11InputServices::KeymapChanged() {
+  keycodes_ = X11Keycodes::Resolve(display_);
+  locks_.KeymapChanged();
 }
 
 unsigned X11InputServices::MapVirtualKeyA(unsigned uCode, unsigned uMapType) {
@@ -53,7 +68,8 @@ KeyState X11InputServices::GetKeyState(int nVirtKey) {
   const auto virtualKey = static_cast<KeyByte>(nVirtKey);
   const KeyState on = locks_.IsOn(virtualKey) ? 1 : 0;
   const KeyCode keycode = keycodes_.For(virtualKey, false);
-  if (keycode != 0 && IsHeld(keycode)) return static_cast<KeyState>(kHeldBits | on);
+  if (held_.IsHeld(virtualKey) || (keycode != 0 && IsHeld(keycode)))
+    return static_cast<KeyState>(kHeldBits | on);
   return on;
 }
 

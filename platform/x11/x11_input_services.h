@@ -4,6 +4,7 @@
 
 #include <bitset>
 
+#include "platform/x11/x11_held_modifiers.h"
 #include "platform/x11/x11_keycodes.h"
 #include "platform/x11/x11_lock_indicators.h"
 #include "toolkit/input_services.h"
@@ -23,6 +24,12 @@ class X11InputServices : public InputServices {
   unsigned MapVirtualKeyA(unsigned uCode, unsigned uMapType) override;
   KeyState GetKeyState(int nVirtKey) override;
 
+  // The pointer came over the keyboard window, or left it.
+  void SetPointerInside(bool inside) { held_.SetPointerInside(inside); }
+  // The server's keymap changed: the keys are looked up again, as at start.
+  void KeymapChanged();
+  const X11Keycodes& Keycodes() const { return keycodes_; }
+
  private:
   bool IsHeld(KeyCode keycode) const;
 
@@ -30,4 +37,5 @@ class X11InputServices : public InputServices {
   X11Keycodes keycodes_;
   X11LockIndicators locks_;
   std::bitset<256> pressed_;
+  X11HeldModifiers held_{display_, keycodes_};
 };

@@ -10,30 +10,32 @@
 
 namespace {
 
+// Read from the server each time rather than from Xlib's copy, which a client's own map may
+// lag behind after a layout change.
+struct KeymapLookup {
+  std::map<KeySym, KeyCode> byKeysym;
+  std::map<std::string, KeyCode> byName;
+};
+
 // The keycode whose first level of the first group holds each keysym; the lowest keycode wins,
 // as the real keys come before the spare ones a keymap adds at its end.
-std::map<KeySym, KeyCode> FirstLevelKeysyms(Display* display) {
-  int minKeycode = 0;
-  int maxKeycode = 0;
-  XDisplayKeycodes(display, &minKeycode, &maxKeycode);
-  std::map<KeySym, KeyCode> found;
-  for (int keycode = minKeycode; keycode <= maxKeycode; ++keycode) {
-    const KeySym keysym = XkbKeycodeToKeysym(display, static_cast<KeyCode>(keycode), 0, 0);
-    if (keysym != NoSymbol) found.emplace(keysym, static_cast<KeyCode>(keycode));
-  }
-  return found;
-}
-
-std::map<std::string, KeyCode> XkbKeyNames(Display* display) {
-  std::map<std::string, KeyCode> found;
-  XkbDescPtr keyboard = XkbGetMap(display, 0, XkbUseCoreKbd);
+KeymapLookup ReadKeymap(Display* display) {
+  KeymapLookup found;
+  XkbDescPtr keyboard = XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd);
   if (keyboard == nullptr) return found;
+  for (int keycode = keyboard->min_key_code; keycode <= keyboard->max_key_code; ++keycode) {
+    if (XkbKeyNumGroups(keyboard, keycode) == 0 || XkbKeyGroupWidth(keyboard, keycode, 0) == 0) {
+      continue;
+    }
+    const KeySym keysym = XkbKeySymEntry(keyboard, keycode, 0, 0);
+    if (keysym != NoSymbol) found.byKeysym.emplace(keysym, static_cast<KeyCode>(keycode));
+  }
   if (XkbGetNames(display, XkbKeyNamesMask, keyboard) == Success && keyboard->names != nullptr &&
       keyboard->names->keys != nullptr) {
     for (int keycode = keyboard->min_key_code; keycode <= keyboard->max_key_code; ++keycode) {
       const char* name = keyboard->names->keys[keycode].name;
       const std::string key(name, strnlen(name, XkbKeyNameLength));
-      if (!key.empty()) found.emplace(key, static_cast<KeyCode>(keycode));
+      if (!key.empty()) found.byName.emplace(key, static_cast<KeyCode>(keycode));
     }
   }
   XkbFreeKeyboard(keyboard, 0, True);
@@ -43,8 +45,9 @@ std::map<std::string, KeyCode> XkbKeyNames(Display* display) {
 }  // namespace
 
 X11Keycodes X11Keycodes::Resolve(Display* display) {
-  const std::map<KeySym, KeyCode> byKeysym = FirstLevelKeysyms(display);
-  const std::map<std::string, KeyCode> byName = XkbKeyNames(display);
+  const KeymapLookup keymap = ReadKeymap(display);
+  const std::map<KeySym, KeyCode>& byKeysym = keymap.byKeysym;
+  const std::map<std::string, KeyCode>& byName = keymap.byName;
   X11Keycodes keycodes;
   for (const X11KeyRow& row : X11KeyTable()) {
     KeyCode keycode = 0;

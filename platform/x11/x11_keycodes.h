@@ -6,8 +6,9 @@
 
 #include "toolkit/input_services.h"
 
-// The X keycode each virtual key sends, with and without the extended-key flag, resolved once
-// from the server's keymap. 0 where the keymap has no such key: nothing is sent then.
+// The X keycode each virtual key sends, with and without the extended-key flag, resolved from
+// the server's keymap at start and again whenever it changes. 0 where the keymap has no such
+// key: nothing is sent then.
 class X11Keycodes {
  public:
   static X11Keycodes Resolve(Display* display);

@@ -30,6 +30,15 @@ X11LockIndicators::X11LockIndicators(Display* display)
   }
 }
 
+void X11LockIndicators::KeymapChanged() {
+  XkbIndicatorMapRec map{};
+  Bool state = False;
+  const bool followed = scrollFollowsKey_;
+  scrollFollowsKey_ = XkbGetNamedIndicator(display_, scrollLock_, nullptr, &state, &map, nullptr) &&
+                      MapDrivesIndicator(map);
+  if (followed && !scrollFollowsKey_) scrollOn_ = state;
+}
+
 bool X11LockIndicators::Indicator(Atom name) const {
   Bool state = False;
   if (!XkbGetNamedIndicator(display_, name, nullptr, &state, nullptr, nullptr)) return false;

@@ -16,6 +16,9 @@ class X11LockIndicators {
   bool IsOn(KeyByte virtualKey) const;
   // Told of every key event sent, before it is sent.
   void KeySent(KeyByte virtualKey, bool press);
+  // A new keymap may tie Scroll Lock's indicator to a state, or untie it; a state of its own
+  // carries on as it was.
+  void KeymapChanged();
 
  private:
   bool Indicator(Atom name) const;

@@ -13,7 +13,7 @@ int main() {
     X11Connection connection;
     X11InputServices input(connection.display());
     X11WindowServices windows(connection);
-    X11Host host(connection);
+    X11Host host(connection, input);
     TApplication application(host, windows, input);
     const int result = ProgramEntry(application);
     return result;

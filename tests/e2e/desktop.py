@@ -1,4 +1,8 @@
-"""A private X desktop for end-to-end tests: Xvfb with openbox, driven by xdotool.
+"""A private X desktop for end-to-end tests: Xvfb with a window manager, driven by xdotool.
+
+The window manager runs as its users run it, with the configuration its package installs: it
+gets a home of its own, so nothing of the developer's configuration reaches it. Which one runs
+is OSK_WINDOW_MANAGER's choice (openbox when unset) unless a test names one.
 
 Every wait polls a condition with a deadline; nothing sleeps a fixed time and hopes.
 """
@@ -11,6 +15,14 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+
+# How each window manager is started. xfwm4 keeps its settings in xfconf, which it reaches over
+# the session's D-Bus; an Xfce session has one, so it gets a bus of its own here.
+WINDOW_MANAGERS = {
+    "openbox": ["openbox"],
+    "fluxbox": ["fluxbox"],
+    "xfwm4": ["dbus-run-session", "--", "xfwm4"],
+}
 
 
 class Timeout(AssertionError):
@@ -30,10 +42,12 @@ def poll(condition, timeout=10.0, interval=0.02, what="condition"):
 
 
 class Desktop:
-    """Xvfb on a display of its own, with openbox as the window manager."""
+    """Xvfb on a display of its own, with a window manager unless told to run without."""
 
     def __init__(self, width=1280, height=1024, window_manager=True, dpi=96):
         self.width, self.height = width, height
+        if window_manager is True:
+            window_manager = os.environ.get("OSK_WINDOW_MANAGER") or "openbox"
         self.window_manager = window_manager
         self.dpi = dpi
         self.processes = []
@@ -63,8 +77,13 @@ class Desktop:
             raise RuntimeError("Xvfb did not start")
         self.display = ":" + number
         if self.window_manager:
-            self.start(["openbox", "--config-file", os.path.join(HERE, "openbox-rc.xml")])
-            poll(self._window_manager_running, what="openbox")
+            home = os.path.join(self.tmp, "home")
+            os.makedirs(home)
+            env = {key: value for key, value in self.env.items()
+                   if not key.startswith("XDG_") and key != "DBUS_SESSION_BUS_ADDRESS"}
+            env["HOME"] = home
+            self.start(WINDOW_MANAGERS[self.window_manager], env=env)
+            poll(self._window_manager_running, what=self.window_manager)
         return self
 
     def __exit__(self, *exc):
@@ -79,9 +98,12 @@ class Desktop:
         shutil.rmtree(self.tmp, ignore_errors=True)
         return False
 
+    # A window manager names itself early in its start, and may drop a window mapped then
+    # (openbox does); the work area comes once it manages windows.
     def _window_manager_running(self):
-        out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False)
-        return "window id" in out
+        out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK", "_NET_WORKAREA"],
+                       check=False)
+        return "window id" in out and "_NET_WORKAREA(CARDINAL)" in out
 
     def start(self, argv, **kwargs):
         """Starts a program on this desktop; it is ended with the desktop."""

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <array>
+
+#include "keys/virtual_keys.h"
+#include "platform/x11/x11_keycodes.h"
+#include "toolkit/input_services.h"
+
+// Shift, Ctrl and Alt as the toggles hold them. Window managers bind Alt+click (and openbox
+// Shift+click on its buttons) to their own actions, so while the pointer is over the keyboard
+// window the server must not hold them, or the clicks never reach the keyboard. A held modifier
+// is therefore held in the server only while the pointer is elsewhere, where it works on the
+// physical keys and on clicks in other windows as a held key does, and around each key sent
+// while the pointer is over the keyboard.
+class X11HeldModifiers {
+ public:
+  X11HeldModifiers(Display* display, const X11Keycodes& keycodes)
+      : display_(display), keycodes_(keycodes) {}
+  X11HeldModifiers(const X11HeldModifiers&) = delete;
+  X11HeldModifiers& operator=(const X11HeldModifiers&) = delete;
+  // A key pressed through XTest stays held after its client is gone.
+  ~X11HeldModifiers() { LetGoInServer(); }
+
+  // Whether the key is one of those the toggles hold.
+  static bool IsModifier(KeyByte virtualKey);
+
+  void Press(KeyByte virtualKey, KeyCode keycode);
+  void Release(KeyByte virtualKey);
+  bool IsHeld(KeyByte virtualKey) const;
+
+  // Around every other key event sent.
+  void BeforeKeyPress();
+  void AfterKeyRelease();
+
+  void SetPointerInside(bool inside);
+
+ private:
+  struct Slot {
+    KeyByte virtualKey;
+    KeyCode keycode = 0;
+    bool held = false;
+    bool inServer = false;
+  };
+
+  Slot* SlotOf(KeyByte virtualKey);
+  void PressInServer(Slot& slot);
+  void ReleaseInServer(Slot& slot);
+  void HoldInServer();
+  void LetGoInServer();
+  void Send(KeyCode keycode, bool press);
+
+  Display* display_;
+  const X11Keycodes& keycodes_;
+  // In the order they go down; they come up in the reverse order.
+  std::array<Slot, 3> slots_{{{vk::Shift}, {vk::LControl}, {vk::Menu}}};
+  bool pointerInside_ = false;
+  bool aroundKey_ = false;
+  // Alt went down in the server with nothing else held and nothing typed since: its release
+  // alone would open the focused application's menu bar.
+  bool altAlone_ = false;
+};
