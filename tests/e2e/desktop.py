@@ -82,7 +82,8 @@ class Desktop:
             env = {key: value for key, value in self.env.items()
                    if not key.startswith("XDG_") and key != "DBUS_SESSION_BUS_ADDRESS"}
             env["HOME"] = home
-            self.start(WINDOW_MANAGERS[self.window_manager], env=env)
+            # What it starts (openbox's Print runs scrot) runs there too.
+            self.start(WINDOW_MANAGERS[self.window_manager], env=env, cwd=home)
             poll(self._window_manager_running, what=self.window_manager)
         return self
 

@@ -13,6 +13,8 @@ class Close(unittest.TestCase):
                 process, keyboard = desk.start_keyboard()
                 for toggle in ("LeftShift", "Lctrl", "Ralt"):
                     desk.click_control(keyboard, toggle)
+                # The server holds them once the pointer is off the keyboard.
+                desk.move_pointer(5, 5)
                 poll(lambda: len(desk.held_keys()) == 3, what="three modifiers held")
                 if how == "SIGTERM":
                     process.send_signal(signal.SIGTERM)

@@ -53,10 +53,17 @@ ORDINARY_KEYS = {
 }
 
 # Keys whose click is half of a pair: a lock taps its key, and a second click sets it back; a
-# sticky modifier presses its key, and a second click lets it go.
+# sticky modifier holds its key, which goes down around the next key clicked (here "e", with what
+# it then types) while the pointer stays on the keyboard, and a second click lets it go.
 LOCK_KEYS = {"Button15": "Scroll_Lock", "Button34": "Num_Lock", "Button59": "Caps_Lock"}
-STICKY_KEYS = {"LeftShift": "Shift_L", "Rshift": "Shift_L", "Lctrl": "Control_L",
-               "Rctrl": "Control_L", "Lalt": "Alt_L", "Ralt": "Alt_L"}
+STICKY_KEYS = {"LeftShift": ("Shift_L", "E", "E"), "Rshift": ("Shift_L", "E", "E"),
+               "Lctrl": ("Control_L", "e", "\x05"), "Rctrl": ("Control_L", "e", "\x05"),
+               "Lalt": ("Alt_L", "e", "e"), "Ralt": ("Alt_L", "e", "e")}
+
+
+# Openbox's stock configuration binds Print to a screenshot with scrot: the key goes to openbox,
+# as a physical Print would, and never reaches the focused window.
+TAKEN_BY_WINDOW_MANAGER = {"Button14"}
 
 
 class EveryKey(unittest.TestCase):
@@ -78,13 +85,16 @@ class EveryKey(unittest.TestCase):
                 return got
 
             for control, (name, text) in ORDINARY_KEYS.items():
-                click(control, [("press", name, text), ("release", name, text)])
+                taken = control in TAKEN_BY_WINDOW_MANAGER
+                click(control, [] if taken else [("press", name, text), ("release", name, text)])
             for control, name in LOCK_KEYS.items():
                 for _ in range(2):
                     click(control, [("press", name, ""), ("release", name, "")])
-            for control, name in STICKY_KEYS.items():
-                click(control, [("press", name, "")])
-                click(control, [("release", name, "")])
+            for control, (name, letter, text) in STICKY_KEYS.items():
+                click(control, [])
+                click("Button41", [("press", name, ""), ("press", letter, text),
+                                   ("release", letter, text), ("release", name, "")])
+                click(control, [])
             # A last key, so that anything sent late by an earlier click shows up before it.
             click("Button41", [("press", "e", "e"), ("release", "e", "e")])
 

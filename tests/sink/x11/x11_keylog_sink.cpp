@@ -45,7 +45,12 @@ int main(int argc, char** argv) {
     if (event.type == ClientMessage && static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow) {
       break;
     }
-    if (event.type == FocusIn || event.type == FocusOut) {
+    // A window manager's key binding grabs the keyboard for a moment; the focus stays.
+    const bool focusEvent = event.type == FocusIn || event.type == FocusOut;
+    if (focusEvent && (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab)) {
+      continue;
+    }
+    if (focusEvent) {
       std::fprintf(log, "%s\n", event.type == FocusIn ? "focus-in" : "focus-out");
     } else if (event.type == KeyPress || event.type == KeyRelease) {
       char text[32];
