@@ -49,6 +49,25 @@ class RunningCopy {
   TColor Lamp(std::string_view name) const {
     return dynamic_cast<TShape&>(Control(name)).BrushColor();
   }
+  // The toolkit class of the control, as the form designer names it ("TButton", ...).
+  std::string_view KindOf(std::string_view name) const {
+    TControl& control = Control(name);
+    if (dynamic_cast<TButton*>(&control)) return "TButton";
+    if (dynamic_cast<TSpeedButton*>(&control)) return "TSpeedButton";
+    if (dynamic_cast<TShape*>(&control)) return "TShape";
+    if (dynamic_cast<TLabel*>(&control)) return "TLabel";
+    if (dynamic_cast<TImage*>(&control)) return "TImage";
+    throw std::invalid_argument("unknown kind: " + std::string(name));
+  }
+  // GroupIndex and Down of a speed button; 0 and false for every other control.
+  int GroupIndex(std::string_view name) const {
+    auto* speedButton = dynamic_cast<TSpeedButton*>(&Control(name));
+    return speedButton != nullptr ? speedButton->GroupIndex : 0;
+  }
+  bool Down(std::string_view name) const {
+    auto* speedButton = dynamic_cast<TSpeedButton*>(&Control(name));
+    return speedButton != nullptr && speedButton->Down();
+  }
 
   SimulatedKeyboard keyboard;
   FakeWindowServices windows;
