@@ -49,6 +49,10 @@ class RunningCopy {
   TColor Lamp(std::string_view name) const {
     return dynamic_cast<TShape&>(Control(name)).BrushColor();
   }
+  // Lets `peer` hear of every write to every control, in order.
+  void WatchEveryControl(ControlPeer& peer) const {
+    for (TControl* control : form->Controls()) control->SetPeer(&peer);
+  }
   // The toolkit class of the control, as the form designer names it ("TButton", ...).
   std::string_view KindOf(std::string_view name) const {
     TControl& control = Control(name);
