@@ -200,6 +200,10 @@ const LegendCase kLegendCases[] = {
      {"upper", "shifted", "pau", B, P, B}},
 };
 
+void PrintTo(const LegendCase& row, std::ostream* out) {
+  *out << row.name;
+}
+
 class LegendSequenceTest : public LegendTest, public testing::WithParamInterface<LegendCase> {};
 
 TEST_P(LegendSequenceTest, ShowsWhatTheFocusedApplicationWillType) {
@@ -229,6 +233,10 @@ const KeyByKeyCase kKeyByKeyCases[] = {
     {"RshiftDown", {"Rshift"}, true, true, true},
     {"CapsOn", {"Button59"}, true, true, false},
 };
+
+void PrintTo(const KeyByKeyCase& row, std::ostream* out) {
+  *out << row.name;
+}
 
 class KeyByKeyTest : public LegendTest, public testing::WithParamInterface<KeyByKeyCase> {};
 
@@ -374,6 +382,10 @@ const WriteOrderCase kWriteOrderCases[] = {
      "Button59",
      {"Shape2", "Button59", "Button16", kLetters}},
 };
+
+void PrintTo(const WriteOrderCase& row, std::ostream* out) {
+  *out << row.name;
+}
 
 class WriteOrderTest : public LegendTest, public testing::WithParamInterface<WriteOrderCase> {};
 
