@@ -42,10 +42,8 @@ std::string Quoted(std::string_view text) {
 
 // The legend a key shows while Shift is down, for the keys of the legend table only.
 const LegendRow* LegendOf(const ControlDescription& control) {
-  const auto* button = std::get_if<TButton TForm1::*>(&control.field);
-  if (button == nullptr) return nullptr;
   for (const LegendRow& legend : LegendTable()) {
-    if (legend.key == *button) return &legend;
+    if (legend.control == control.name) return &legend;
   }
   return nullptr;
 }
