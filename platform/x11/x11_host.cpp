@@ -34,6 +34,7 @@ X11Host::X11Host(X11Connection& connection, X11InputServices& input)
 }
 
 X11Host::~X11Host() {
+  aboveFullscreen_.reset();
   windowFit_.reset();
   pointerPresence_.reset();
   formWindow_.reset();
@@ -49,6 +50,10 @@ WindowHandle X11Host::CreateFormWindow(TForm& form) {
       [this](bool inside) { input_.SetPointerInside(inside); });
   windowFit_ = std::make_unique<X11WindowFit>(connection_.display(), connection_.screen(),
                                               formWindow_->Handle());
+  if (form.StayOnTop) {
+    aboveFullscreen_ =
+        std::make_unique<X11AboveFullscreen>(connection_.display(), formWindow_->Handle());
+  }
   WriteLongProperty(connection_.display(), applicationWindow_, connection_.atoms().mainWindow,
                     XA_WINDOW, {static_cast<long>(formWindow_->Handle())});
   XFlush(connection_.display());
@@ -81,6 +86,7 @@ void X11Host::HandleEvent(XEvent& event) {
   if (keyboardEvents_.HandleEvent(event, form_)) return;
   if (pointerPresence_ != nullptr) pointerPresence_->Observe(event);
   if (windowFit_ != nullptr) windowFit_->Observe(event);
+  if (aboveFullscreen_ != nullptr) aboveFullscreen_->Observe(event);
   if (formWindow_ != nullptr) formWindow_->HandleEvent(event);
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/x11/x11_above_fullscreen.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_form_window.h"
 #include "platform/x11/x11_input_services.h"
@@ -43,6 +44,7 @@ class X11Host : public ApplicationHost {
   TForm* form_ = nullptr;
   std::unique_ptr<X11PointerPresence> pointerPresence_;
   std::unique_ptr<X11WindowFit> windowFit_;
+  std::unique_ptr<X11AboveFullscreen> aboveFullscreen_;
   X11QuitSignals quitSignals_;
   bool quitRequested_ = false;
 };
