@@ -16,3 +16,12 @@ foreach(script every_key modifiers_and_locks window clicks xterm single_instance
                ENVIRONMENT ${X11_E2E_ENVIRONMENT}
                PROPERTIES TIMEOUT 240 LABELS e2e)
 endforeach()
+
+# Held toggles, layout switches, locks changed from outside, the work area and fullscreen
+# windows under each window manager the keyboard is tried with, as its package sets it up.
+foreach(window_manager openbox fluxbox xfwm4)
+  add_e2e_test(x11_e2e.desktops.${window_manager} ${CMAKE_CURRENT_LIST_DIR}/test_desktops.py
+               ARGS -v
+               ENVIRONMENT ${X11_E2E_ENVIRONMENT} OSK_WINDOW_MANAGER=${window_manager}
+               PROPERTIES TIMEOUT 240 LABELS e2e)
+endforeach()

@@ -2,6 +2,7 @@
 //   x11_keymap_probe held             the keycodes held down now, space-separated
 //   x11_keymap_probe locks            "caps=0|1 num=0|1"
 //   x11_keymap_probe set num|caps 0|1 locks or unlocks that lock's modifier
+//   x11_keymap_probe keycode KEYSYM   the keycode the keymap has for that keysym now
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
     const unsigned mask = LockMaskOf(display, argv[2]);
     XkbLockModifiers(display, XkbUseCoreKbd, mask, std::strcmp(argv[3], "1") == 0 ? mask : 0);
     XSync(display, False);
+  } else if (std::strcmp(argv[1], "keycode") == 0 && argc == 3) {
+    std::printf("%d\n", XKeysymToKeycode(display, XStringToKeysym(argv[2])));
   } else {
     result = 2;
   }
