@@ -89,6 +89,40 @@ TEST_F(KeyboardTest, LampsStartWhiteAndLegendsLowerWhenTheLocksAreOffOrHeld) {
   EXPECT_EQ(copy.Caption("Button41"), "e");
 }
 
+// The platform tells of a lock changed by a physical key or another program.
+TEST_F(KeyboardTest, ALockChangedElsewhereShowsOnItsLampAndCapsLockOnTheLegends) {
+  Start();
+  Click("Rshift");
+  keyboard().ClearLogs();
+
+  keyboard().SetLock(0x90, true);
+  copy.form->LockStateChanged(0x90);
+  EXPECT_EQ(copy.Lamp("Shape1"), clLime);
+  EXPECT_EQ(copy.Caption("Button16"), "pau");  // the Caps legends are left alone
+  EXPECT_EQ(keyboard().Reads(), (std::vector<int>{0x90}));
+
+  keyboard().SetLock(0x14, true);
+  keyboard().HoldPhysically(0x14);
+  copy.form->LockStateChanged(0x14);
+  EXPECT_EQ(copy.Lamp("Shape2"), clWhite);  // neither on nor off while the key is down
+  EXPECT_EQ(copy.Style("Button59"), FontStyleSet::Plain);
+  keyboard().ReleasePhysically(0x14);
+  copy.form->LockStateChanged(0x14);
+  // As a click on "lock" leaves them: Caps Lock with Rshift down makes the letters lower case.
+  EXPECT_EQ(copy.Lamp("Shape2"), clLime);
+  EXPECT_EQ(copy.Style("Button59"), FontStyleSet::Bold);
+  EXPECT_EQ(copy.Caption("Button41"), "e");
+  EXPECT_EQ(copy.Caption("Button16"), "pau");
+
+  keyboard().SetLock(0x14, false);
+  copy.form->LockStateChanged(0x14);
+  EXPECT_EQ(copy.Lamp("Shape2"), clWhite);
+  EXPECT_EQ(copy.Style("Button59"), FontStyleSet::Plain);
+  EXPECT_EQ(copy.Caption("Button41"), "E");
+  EXPECT_EQ(copy.Caption("Button16"), "brk");
+  EXPECT_TRUE(Events().empty());
+}
+
 TEST_F(KeyboardTest, NumLockDecidesWhatTheNextKeypadClickSends) {
   keyboard().SetLock(0x90, true);
   Start();
