@@ -1,6 +1,6 @@
 """The programs on a private X desktop, for the end-to-end tests, the benchmarks and the demo.
 
-desktop   Xvfb with openbox, xdotool, and polling with a deadline
+desktop   Xvfb with a stock window manager, xdotool, and polling with a deadline
 settings  the paths a run is given through the environment
 layout    the form layout the build writes (form-layout.json), and what each character types
 keyboard  clicks on the keyboard's controls by name

@@ -17,7 +17,7 @@ SINK_TITLE = "x11 keylog sink"
 
 
 class X11Desktop(Desktop):
-    """A desktop with openbox that starts the keyboard and the sink."""
+    """A desktop with a window manager that starts the keyboard and the sink."""
 
     def __init__(self, layout=None, **kwargs):
         super().__init__(**kwargs)
