@@ -144,14 +144,16 @@ class Desktop:
             self.run(["xdotool", "mousemove", "--sync", str(x), str(y)])
             self._pointer = (x, y)
 
+    # The query after the release keeps xdotool connected until the server has read the release:
+    # a busy server may otherwise read the next client's motion first (see harness/x11.py).
     def click(self, x, y, button=1):
         self.move_pointer(x, y)
-        self.run(["xdotool", "click", str(button)])
+        self.run(["xdotool", "click", str(button), "getmouselocation"])
 
     def press_and_release_apart(self, x_down, y_down, x_up, y_up):
         self.move_pointer(x_down, y_down)
         self.run(["xdotool", "mousedown", "1", "mousemove", "--sync", str(x_up), str(y_up),
-                  "mouseup", "1"])
+                  "mouseup", "1", "getmouselocation"])
         self._pointer = (x_up, y_up)
 
     def search(self, name, visible_only=True, class_name=None):

@@ -41,6 +41,13 @@ class X11Desktop(Desktop):
         poll(lambda: "IsViewable" in self.run(["xwininfo", "-id", str(window)], check=False),
              what="the window to be viewable")
 
+    # Only once the release of the click before has been through (see x11_keymap_probe and
+    # Desktop.click): xdotool's warp can come first, and the release then lands here.
+    def move_pointer(self, x, y):
+        if not self._at(x, y):
+            self.probe("move", str(x), str(y))
+            self._pointer = (x, y)
+
     def probe(self, *args):
         return self.run([setting("OSK_KEYMAP_PROBE"), *args]).strip()
 

@@ -3,15 +3,51 @@
 //   x11_keymap_probe locks            "caps=0|1 num=0|1"
 //   x11_keymap_probe set num|caps 0|1 locks or unlocks that lock's modifier
 //   x11_keymap_probe keycode KEYSYM   the keycode the keymap has for that keysym now
+//   x11_keymap_probe move X Y         once no button is down, moves the pointer there and waits
+//                                     until it is there
+//
+// On a busy server the release of a click can still be waiting when the next move comes (a
+// window manager's click-to-focus grab holds pointer events until it lets them through), and
+// it then lands on the next place the test aims at. xdotool's warp does not wait for it; this
+// does, and moves through XTest, into the input queue behind anything still in it.
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
+
+struct PointerState {
+  int x;
+  int y;
+  unsigned buttons;
+};
+
+// Polls the pointer until `done` holds, for at most ten seconds; 0 when it came to hold.
+template <class Condition>
+int WaitForPointer(Display* display, Condition done) {
+  constexpr unsigned kButtons = Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
+  for (int tries = 0; tries < 10000; ++tries) {
+    Window root = None;
+    Window child = None;
+    int x = 0;
+    int y = 0;
+    int windowX = 0;
+    int windowY = 0;
+    unsigned mask = 0;
+    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &windowX, &windowY,
+                  &mask);
+    if (done(PointerState{x, y, mask & kButtons})) return 0;
+    usleep(1000);
+  }
+  return 1;
+}
 
 unsigned LockMaskOf(Display* display, const char* lock) {
   if (std::strcmp(lock, "caps") == 0) return LockMask;
@@ -45,6 +81,16 @@ int main(int argc, char** argv) {
     const unsigned mask = LockMaskOf(display, argv[2]);
     XkbLockModifiers(display, XkbUseCoreKbd, mask, std::strcmp(argv[3], "1") == 0 ? mask : 0);
     XSync(display, False);
+  } else if (std::strcmp(argv[1], "move") == 0 && argc == 4) {
+    const int x = std::atoi(argv[2]);
+    const int y = std::atoi(argv[3]);
+    result = WaitForPointer(display, [](const PointerState& now) { return now.buttons == 0; });
+    if (result == 0) {
+      XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+      XFlush(display);
+      result = WaitForPointer(display,
+                              [x, y](const PointerState& now) { return now.x == x && now.y == y; });
+    }
   } else if (std::strcmp(argv[1], "keycode") == 0 && argc == 3) {
     std::printf("%d\n", XKeysymToKeycode(display, XStringToKeysym(argv[2])));
   } else {
