@@ -10,7 +10,9 @@ Win32ApplicationWindow::Win32ApplicationWindow(HINSTANCE instance, HICON icon, H
   RegisterOwnedWindowClass<Win32ApplicationWindow>(instance, kApplicationWindowClass, icon,
                                                    smallIcon);
   // No size: once shown it has a taskbar button but nothing on the screen. The title comes
-  // from the form.
+  // from the form. It keeps the style of an ordinary window, as "no activate" would cost it the
+  // taskbar button under Wine; the restore below and the activation handed back keep it from
+  // ever holding the focus.
   window_ = CreateWindowExA(0, kApplicationWindowClass, "",
                             WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
                             GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0,
@@ -35,6 +37,21 @@ LRESULT Win32ApplicationWindow::HandleMessage(UINT message, WPARAM wParam, LPARA
         ShowWindow(mainForm_, SW_SHOWNOACTIVATE);
       }
       return 0;
+    case WM_ACTIVATE:
+      // Switched to from the taskbar or with Alt+Tab: the application that had the foreground
+      // gets it back, so the next click types there again.
+      if (LOWORD(wParam) != WA_INACTIVE && lParam != 0) {
+        HWND previous = reinterpret_cast<HWND>(lParam);
+        if (previous != mainForm_) SetForegroundWindow(previous);
+      }
+      return 0;
+    case WM_SYSCOMMAND:
+      // The default restore would activate the window and take the focus.
+      if ((wParam & 0xFFF0) == SC_RESTORE) {
+        ShowWindow(window_, SW_SHOWNOACTIVATE);
+        return 0;
+      }
+      break;
     case WM_CLOSE:
       // Closing from the taskbar closes the main form, which ends the program.
       if (mainForm_ != nullptr) SendMessageA(mainForm_, WM_CLOSE, 0, 0);

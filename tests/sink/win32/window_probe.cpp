@@ -7,14 +7,21 @@
 //   foreground hwnd=... class=TApplication
 //   control class=Button left=1 top=4 width=25 height=23 visible=1 text=esc
 //
-// Control places are in the form's client coordinates. With "close" as its argument it asks
-// the keyboard to close, as its close box does.
+// Control places are in the form's client coordinates. With an argument it does one thing
+// instead, as another process on the desktop would:
+//
+//   close      asks the keyboard to close, as its close box does
+//   keys       prints "held=10,A0" (hex): every key the system reads as down now
+//   tap VK     taps the virtual key VK (hex) through keybd_event, as another program would
+//   crash      makes the keyboard process fault: a thread started in it at an address that
+//              holds no code, so the fault goes the way of any unhandled one
 
 #define NOMINMAX
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -40,9 +47,45 @@ BOOL CALLBACK PrintControl(HWND control, LPARAM formParam) {
   return TRUE;
 }
 
+int PrintHeldKeys() {
+  std::printf("held=");
+  const char* separator = "";
+  for (int key = 1; key < 256; ++key) {
+    if (GetAsyncKeyState(key) & 0x8000) {
+      std::printf("%s%02X", separator, key);
+      separator = ",";
+    }
+  }
+  std::printf("\n");
+  return 0;
+}
+
+int Tap(const char* key) {
+  const BYTE virtualKey = static_cast<BYTE>(std::strtoul(key, nullptr, 16));
+  const BYTE scan = static_cast<BYTE>(MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC));
+  keybd_event(virtualKey, scan, 0, 0);
+  keybd_event(virtualKey, scan, KEYEVENTF_KEYUP, 0);
+  return 0;
+}
+
+int Crash(HWND form) {
+  DWORD processId = 0;
+  GetWindowThreadProcessId(form, &processId);
+  HANDLE process = OpenProcess(PROCESS_ALL_ACCESS, FALSE, processId);
+  if (process == nullptr) return 1;
+  // Page 0 is never mapped: the thread faults on its first instruction.
+  auto* nowhere = reinterpret_cast<LPTHREAD_START_ROUTINE>(static_cast<UINT_PTR>(0x10));
+  HANDLE thread = CreateRemoteThread(process, nullptr, 0, nowhere, nullptr, 0, nullptr);
+  if (thread == nullptr) return 1;
+  WaitForSingleObject(process, 20000);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "keys") == 0) return PrintHeldKeys();
+  if (argc == 3 && std::strcmp(argv[1], "tap") == 0) return Tap(argv[2]);
   HWND form = FindWindowA("TForm1", kTitle);
   HWND application = FindWindowA("TApplication", kTitle);
   if (form == nullptr) {
@@ -52,6 +95,7 @@ int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "close") == 0) {
     return PostMessageA(form, WM_SYSCOMMAND, SC_CLOSE, 0) ? 0 : 1;
   }
+  if (argc == 2 && std::strcmp(argv[1], "crash") == 0) return Crash(form);
 
   RECT outer;
   GetWindowRect(form, &outer);
