@@ -1,5 +1,6 @@
 """The lock keys under Wine: each click toggles the system's lock, its lamp turns lime and back
-to white (read from the screen), and Caps Lock switches the letter legends."""
+to white (read from the screen), and Caps Lock switches the letter legends. A lock that another
+program changes is followed the same way, with nothing clicked."""
 
 from wine_session import Desktop, Keyboard, WineSession, poll
 
@@ -39,6 +40,21 @@ def main():
             assert legends(changes) == [off for _, off, _ in changes]
             assert desktop.focused_window() == sink
         assert len(log.wait_for(4 * len(LOCKS))) == 4 * len(LOCKS)
+
+        # Another program taps the lock keys: the lamps and legends follow, and the keyboard
+        # sends nothing of its own.
+        virtual_keys = {"Button59": "14", "Button34": "90", "Button15": "91"}
+        for key, shape, changes in LOCKS:
+            wine.probe("tap", virtual_keys[key])
+            poll(lambda: lamp(shape) == LIME, what=f"{shape} lime after another program's tap")
+            poll(lambda: legends(changes) == [on for _, _, on in changes],
+                 what=f"the legends of {key} on")
+            wine.probe("tap", virtual_keys[key])
+            poll(lambda: lamp(shape) == WHITE, what=f"{shape} white after another program's tap")
+            poll(lambda: legends(changes) == [off for _, off, _ in changes],
+                 what=f"the legends of {key} off")
+        taps = [m for m in log.messages()[4 * len(LOCKS):] if m[0] in ("WM_KEYDOWN", "WM_KEYUP")]
+        assert len(taps) == 4 * len(LOCKS), taps
 
 
 if __name__ == "__main__":
