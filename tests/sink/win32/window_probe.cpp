@@ -13,6 +13,8 @@
 //   close      asks the keyboard to close, as its close box does
 //   keys       prints "held=10,A0" (hex): every key the system reads as down now
 //   tap VK     taps the virtual key VK (hex) through keybd_event, as another program would
+//   endsession tells the keyboard the session ends, as log-off does (WM_QUERYENDSESSION, then
+//              WM_ENDSESSION), and leaves its process running
 //   crash      makes the keyboard process fault: a thread started in it at an address that
 //              holds no code, so the fault goes the way of any unhandled one
 
@@ -96,6 +98,13 @@ int main(int argc, char** argv) {
     return PostMessageA(form, WM_SYSCOMMAND, SC_CLOSE, 0) ? 0 : 1;
   }
   if (argc == 2 && std::strcmp(argv[1], "crash") == 0) return Crash(form);
+  if (argc == 2 && std::strcmp(argv[1], "endsession") == 0) {
+    DWORD_PTR agreed = 0;
+    SendMessageTimeoutA(form, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 5000, &agreed);
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(form, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_NORMAL, 5000, &ignored);
+    return agreed ? 0 : 1;
+  }
 
   RECT outer;
   GetWindowRect(form, &outer);
