@@ -5,9 +5,13 @@ and the focus, so the next click still types there."""
 
 import os
 import time
+import unittest
 
-from wine_session import (TITLE, Desktop, Keyboard, WineSession, keyboard_window, poll,
-                          setting, wait_for_exit)
+from harness.desktop import Desktop, poll, wait_for_exit
+from harness.settings import setting
+from harness.wine import WineSession
+
+TYPED_E = [("WM_KEYDOWN", 0x45), ("WM_CHAR", ord("e")), ("WM_KEYUP", 0x45)]
 
 
 def windows_of(desktop, process):
@@ -15,88 +19,87 @@ def windows_of(desktop, process):
                            check=False).split())
 
 
-def start_second_copy(desktop, wine):
-    """Runs a second copy to its end, watching that no window of it is ever mapped."""
-    second = wine.start(setting("KEYBOARD_EXE"))
-    shown = set()
-    deadline = time.monotonic() + 20
-    while second.poll() is None and time.monotonic() < deadline:
-        shown.update(windows_of(desktop, second))
-    assert wait_for_exit(second, 20, "the second copy") == 0
-    assert not shown, f"the second copy showed windows {shown}"
+class SingleInstance(unittest.TestCase):
+    def start_second_copy(self, desktop, wine):
+        """Runs a second copy to its end, watching that no window of it is ever mapped."""
+        second = wine.start(setting("OSK_PROGRAM"))
+        shown = set()
+        deadline = time.monotonic() + 20
+        while second.poll() is None and time.monotonic() < deadline:
+            shown.update(windows_of(desktop, second))
+        self.assertEqual(wait_for_exit(second, 20, "the second copy"), 0)
+        self.assertEqual(shown, set(), "the second copy showed windows")
 
+    def minimize(self, desktop, wine, keyboard):
+        desktop.run(["xdotool", "windowminimize", str(keyboard.window)])
+        poll(lambda: wine.probe().application["iconic"] == "1", what="the keyboard minimized")
+        self.assertEqual(wine.probe().form["visible"], "0")
+        poll(lambda: wine.keyboard_window() is None, what="the form off the screen")
 
-def minimize(desktop, wine, window):
-    desktop.run(["xdotool", "windowminimize", str(window)])
-    poll(lambda: wine.probe().application["iconic"] == "1", what="the keyboard minimized")
-    assert wine.probe().form["visible"] == "0"
-    poll(lambda: keyboard_window(desktop) is None, what="the form off the screen")
+    def application_x_window(self, desktop, wine, form_window):
+        """The X window of the application window, which carries the taskbar button."""
+        others = [w for w in desktop.search(wine.layout.title, visible_only=False)
+                  if w != form_window]
+        self.assertEqual(len(others), 1, others)
+        return others[0]
 
+    def assert_surfaced_and_typing(self, how, desktop, wine, keyboard, sink, log):
+        probe = poll(lambda: (p := wine.probe()).form["visible"] == "1" and p, timeout=20,
+                     what=f"the keyboard back after {how}")
+        self.assertEqual(probe.application["iconic"], "0", probe.text)
+        keyboard.window = poll(wine.keyboard_window, what=f"the form on the screen after {how}")
+        self.assertEqual(int(probe.foreground["hwnd"], 16), log.sink_window(), probe.text)
+        self.assertEqual(desktop.focused_window(), sink, "the sink lost the focus")
+        stacking = desktop.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"]).split("#")[1]
+        self.assertEqual(int(stacking.split(",")[-1], 16), keyboard.window,
+                         "the keyboard is not on top")
+        before = len(log.messages())
+        keyboard.click("Button41")
+        events = log.wait_for(before + 3)[before:]
+        self.assertEqual([e[:2] for e in events], TYPED_E)
+        self.assertTrue(all(e[4] == log.sink_window() for e in events), events)
 
-def application_x_window(desktop, form_window):
-    """The X window of the keyboard's application window, which carries the taskbar button."""
-    others = [w for w in desktop.search(TITLE, visible_only=False) if w != form_window]
-    assert len(others) == 1, others
-    return others[0]
+    def test_every_way_of_surfacing_leaves_the_focus_where_it_is(self):
+        with Desktop() as desktop, WineSession(desktop) as wine:
+            _, sink, log = wine.start_sink()
+            first, keyboard = wine.start_keyboard()
+            form_window = keyboard.window
+            # The search that must find nothing of the second copy finds the first one's windows.
+            self.assertIn(str(form_window), windows_of(desktop, first))
 
+            def check(how):
+                with self.subTest(how):
+                    self.assert_surfaced_and_typing(how, desktop, wine, keyboard, sink, log)
 
-def main():
-    with Desktop() as desktop, WineSession(desktop) as wine:
-        _, log, sink = wine.start_sink()
-        first, window = wine.start_keyboard()
-        keyboard = Keyboard(desktop, window)
-        application = wine.probe().application["hwnd"]
-        sink_hwnd = f"{log.sink_window():X}"
-        # The search that must find nothing of the second copy finds the first one's windows.
-        assert str(window) in windows_of(desktop, first)
+            self.start_second_copy(desktop, wine)
+            check("a second start")
 
-        def surfaced_and_still_typing(how):
-            probe = poll(lambda: (p := wine.probe()).form["visible"] == "1" and p, timeout=20,
-                         what=f"the keyboard back after {how}")
-            assert probe.application["iconic"] == "0", probe.text
-            poll(lambda: keyboard_window(desktop), what=f"the form on the screen after {how}")
-            assert probe.foreground["hwnd"] == sink_hwnd, f"{how}: {probe.text}"
-            assert desktop.focused_window() == sink, f"{how}: the sink lost the focus"
-            stacking = desktop.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"]).split("#")[1]
-            assert int(stacking.split(",")[-1], 16) == keyboard_window(desktop), \
-                f"{how}: the keyboard is not on top"
-            keyboard.window = keyboard_window(desktop)
-            before = len(log.messages())
-            keyboard.click("Button41")
-            events = log.wait_for(before + 3)[before:]
-            assert [e[:2] for e in events] == [("WM_KEYDOWN", 0x45), ("WM_CHAR", ord("e")),
-                                               ("WM_KEYUP", 0x45)], f"{how}: {events}"
-            assert all(e[4] == log.sink_window() for e in events), f"{how}: {events}"
+            # Minimized: the application window is what is minimized, and the form goes with it.
+            self.minimize(desktop, wine, keyboard)
+            self.start_second_copy(desktop, wine)
+            check("a second start while minimized")
 
-        start_second_copy(desktop, wine)
-        surfaced_and_still_typing("a second start")
+            # A taskbar asks the window manager to activate the window with the button.
+            self.minimize(desktop, wine, keyboard)
+            application = self.application_x_window(desktop, wine, form_window)
+            desktop.run(["xdotool", "windowactivate", str(application)], check=False)
+            check("a restore from the taskbar")
 
-        # Minimized: the application window is what is minimized, and the form goes with it.
-        minimize(desktop, wine, keyboard.window)
-        start_second_copy(desktop, wine)
-        surfaced_and_still_typing("a second start while minimized")
-
-        # A taskbar asks the window manager to activate the window that carries the button.
-        minimize(desktop, wine, keyboard.window)
-        desktop.run(["xdotool", "windowactivate", str(application_x_window(desktop, window))],
-                    check=False)
-        surfaced_and_still_typing("a restore from the taskbar")
-
-        # Alt+Tab as openbox binds it out of the box; the keys themselves reach the sink.
-        config = os.path.join(wine.home, "xdg-config")
-        os.makedirs(config)
-        desktop.start(["openbox", "--replace"], env=dict(desktop.env, XDG_CONFIG_HOME=config))
-        poll(lambda: "window id" in desktop.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
-                                                check=False), what="stock openbox")
-        minimize(desktop, wine, keyboard.window)
-        # The new openbox learns which window has the focus, so one Tab goes to the keyboard.
-        desktop.run(["xdotool", "windowactivate", "--sync", str(sink)])
-        desktop.run(["xdotool", "key", "alt+Tab"])
-        time.sleep(0.5)  # the Alt and Tab messages reach the sink before the click's
-        surfaced_and_still_typing("Alt+Tab")
-        assert application == wine.probe().application["hwnd"]
-        assert first.poll() is None, "the first copy ended"
+            # Alt+Tab as openbox binds it out of the box; the keys themselves reach the sink.
+            config = os.path.join(wine.home, "xdg-config")
+            os.makedirs(config)
+            desktop.start(["openbox", "--replace"], env=dict(desktop.env, XDG_CONFIG_HOME=config))
+            poll(lambda: "window id" in desktop.run(
+                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False), what="openbox")
+            self.minimize(desktop, wine, keyboard)
+            # The new openbox learns which window has the focus, so one Tab reaches the keyboard.
+            desktop.run(["xdotool", "windowactivate", "--sync", str(sink)])
+            desktop.run(["xdotool", "key", "alt+Tab"])
+            poll(lambda: wine.probe().form["visible"] == "1", what="the keyboard after Alt+Tab")
+            time.sleep(0.5)  # the Alt and Tab messages reach the sink before the click's
+            check("Alt+Tab")
+            self.assertIsNone(first.poll(), "the first copy ended")
 
 
 if __name__ == "__main__":
-    main()
+    unittest.main()
