@@ -14,6 +14,7 @@ inline constexpr WindowHandle kHwndTop = 0;
 inline constexpr unsigned kSwpNoSize = 0x0001;
 inline constexpr unsigned kSwpNoMove = 0x0002;
 inline constexpr unsigned kSwpNoActivate = 0x0010;
+inline constexpr unsigned kSwpAsyncWindowPos = 0x4000;
 inline constexpr int kGwlExStyle = -20;
 inline constexpr long kWsExNoActivate = 0x08000000;
 
@@ -42,7 +43,8 @@ class WindowServices {
   // foreground and the focus where they are.
   virtual bool ShowWindow(WindowHandle window, int command) = 0;
   // With kHwndTop and kSwpNoMove | kSwpNoSize | kSwpNoActivate: raises the window to the top
-  // of the window order without activating it.
+  // of the window order without activating it; with kSwpAsyncWindowPos too, without waiting
+  // for the window's own thread to do it.
   virtual bool SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx,
                             int cy, unsigned flags) = 0;
   // With kGwlExStyle: replaces the window's whole extended style; returns the one it had.
