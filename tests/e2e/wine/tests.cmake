@@ -20,7 +20,7 @@ add_e2e_test(wine.prefix ${WINE_TEST_SOURCE}/make_prefix.py
              ARGS ${WINE_TEST_STATE}/prefix
              PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 300)
 
-foreach(name keys modifiers lock_keys single_instance close layout dpi work_area abnormal_end race stress)
+foreach(name keys modifiers lock_keys single_instance close layout dpi work_area abnormal_end race stress notepad)
   add_e2e_test(wine.${name} ${WINE_TEST_SOURCE}/test_${name}.py
                ARGS -v
                ENVIRONMENT ${WINE_TEST_ENVIRONMENT}

@@ -15,6 +15,8 @@
 //   tap VK     taps the virtual key VK (hex) through keybd_event, as another program would
 //   endsession tells the keyboard the session ends, as log-off does (WM_QUERYENDSESSION, then
 //              WM_ENDSESSION), and leaves its process running
+//   text CLASS prints "text=..." of the edit control in the top-level window of that class, as
+//              an application such as Notepad holds what was typed
 //   crash      makes the keyboard process fault: a thread started in it at an address that
 //              holds no code, so the fault goes the way of any unhandled one
 
@@ -70,6 +72,16 @@ int Tap(const char* key) {
   return 0;
 }
 
+int PrintEditText(const char* className) {
+  HWND window = FindWindowA(className, nullptr);
+  HWND edit = window != nullptr ? FindWindowExA(window, nullptr, "Edit", nullptr) : nullptr;
+  if (edit == nullptr) return 1;
+  char text[4096] = {};
+  SendMessageA(edit, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+  std::printf("text=%s\n", text);
+  return 0;
+}
+
 int Crash(HWND form) {
   DWORD processId = 0;
   GetWindowThreadProcessId(form, &processId);
@@ -88,6 +100,7 @@ int Crash(HWND form) {
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "keys") == 0) return PrintHeldKeys();
   if (argc == 3 && std::strcmp(argv[1], "tap") == 0) return Tap(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "text") == 0) return PrintEditText(argv[2]);
   HWND form = FindWindowA("TForm1", kTitle);
   HWND application = FindWindowA("TApplication", kTitle);
   if (form == nullptr) {
