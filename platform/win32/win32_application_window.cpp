@@ -4,6 +4,9 @@ namespace {
 
 constexpr char kApplicationWindowClass[] = "TApplication";
 
+// Posted on activation, so the foreground goes back once the activation is over.
+constexpr UINT kGiveBackForeground = WM_APP + 1;
+
 }  // namespace
 
 Win32ApplicationWindow::Win32ApplicationWindow(HINSTANCE instance, HICON icon, HICON smallIcon) {
@@ -24,6 +27,7 @@ Win32ApplicationWindow::~Win32ApplicationWindow() {
 }
 
 void Win32ApplicationWindow::ShowWithMainForm(HWND mainForm) {
+  foregroundReturn_.Remember();
   ShowWindow(window_, SW_SHOWNOACTIVATE);
   mainForm_ = mainForm;
   ShowWindow(mainForm_, SW_SHOWNOACTIVATE);
@@ -34,16 +38,17 @@ LRESULT Win32ApplicationWindow::HandleMessage(UINT message, WPARAM wParam, LPARA
     case WM_SIZE:
       if (mainForm_ != nullptr && wParam == SIZE_MINIMIZED) ShowWindow(mainForm_, SW_HIDE);
       if (mainForm_ != nullptr && wParam == SIZE_RESTORED) {
+        foregroundReturn_.Remember();
         ShowWindow(mainForm_, SW_SHOWNOACTIVATE);
       }
       return 0;
     case WM_ACTIVATE:
       // Switched to from the taskbar or with Alt+Tab: the application that had the foreground
       // gets it back, so the next click types there again.
-      if (LOWORD(wParam) != WA_INACTIVE && lParam != 0) {
-        HWND previous = reinterpret_cast<HWND>(lParam);
-        if (previous != mainForm_) SetForegroundWindow(previous);
-      }
+      if (LOWORD(wParam) != WA_INACTIVE) PostMessageA(window_, kGiveBackForeground, 0, 0);
+      return 0;
+    case kGiveBackForeground:
+      foregroundReturn_.GiveBack();
       return 0;
     case WM_SYSCOMMAND:
       // The default restore would activate the window and take the focus.

@@ -1,7 +1,8 @@
 """A second copy under Wine: it shows no window and ends with 0, and the running copy comes
 back to the screen, on top, however it is surfaced (a second start, visible or minimized; a
 restore from the taskbar; Alt+Tab), while the application being typed into keeps the foreground
-and the focus, so the next click still types there."""
+and the focus, so the next click still types there. Made the foreground window by another
+program, as Windows' taskbar does, it gives the foreground straight back."""
 
 import os
 import time
@@ -84,6 +85,13 @@ class SingleInstance(unittest.TestCase):
             application = self.application_x_window(desktop, wine, form_window)
             desktop.run(["xdotool", "windowactivate", str(application)], check=False)
             check("a restore from the taskbar")
+
+            # Windows' own taskbar makes the window with the button the foreground window; the
+            # keyboard hands the foreground straight back.
+            self.assertEqual(wine.run(setting("OSK_WINDOW_PROBE"), "activate").returncode, 0)
+            poll(lambda: int(wine.probe().foreground["hwnd"], 16) == log.sink_window(),
+                 what="the foreground back with the sink")
+            check("the application window made the foreground")
 
             # Alt+Tab as openbox binds it out of the box; the keys themselves reach the sink.
             config = os.path.join(wine.home, "xdg-config")

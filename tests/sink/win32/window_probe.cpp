@@ -17,6 +17,8 @@
 //              WM_ENDSESSION), and leaves its process running
 //   text CLASS prints "text=..." of the edit control in the top-level window of that class, as
 //              an application such as Notepad holds what was typed
+//   activate   makes the keyboard's application window the foreground window, as the taskbar
+//              of Windows does when its button is clicked
 //   crash      makes the keyboard process fault: a thread started in it at an address that
 //              holds no code, so the fault goes the way of any unhandled one
 
@@ -111,6 +113,9 @@ int main(int argc, char** argv) {
     return PostMessageA(form, WM_SYSCOMMAND, SC_CLOSE, 0) ? 0 : 1;
   }
   if (argc == 2 && std::strcmp(argv[1], "crash") == 0) return Crash(form);
+  if (argc == 2 && std::strcmp(argv[1], "activate") == 0) {
+    return application != nullptr && SetForegroundWindow(application) ? 0 : 1;
+  }
   if (argc == 2 && std::strcmp(argv[1], "endsession") == 0) {
     DWORD_PTR agreed = 0;
     SendMessageTimeoutA(form, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 5000, &agreed);
