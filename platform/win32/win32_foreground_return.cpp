@@ -1,6 +1,29 @@
 #include "platform/win32/win32_foreground_return.h"
 
+#include <cstring>
+
 namespace {
+
+// The shell's own windows that take the foreground on the way to us: the taskbar when its
+// button is clicked, the Alt+Tab switcher. The foreground never goes back to them.
+// clang-format off
+constexpr const char* kPassingShellWindows[] = {
+  "Shell_TrayWnd",
+  "Shell_SecondaryTrayWnd",
+  "MultitaskingViewFrame",
+  "ForegroundStaging",
+  "XamlExplorerHostIslandWindow",
+};
+// clang-format on
+
+bool IsPassingShellWindow(HWND window) {
+  char className[64] = {};
+  GetClassNameA(window, className, sizeof className);
+  for (const char* passing : kPassingShellWindows) {
+    if (std::strcmp(className, passing) == 0) return true;
+  }
+  return false;
+}
 
 // The system calls back with no context of ours; one program has one application window.
 Win32ForegroundReturn* instance = nullptr;
@@ -25,7 +48,7 @@ void Win32ForegroundReturn::Remember() {
 void Win32ForegroundReturn::Remember(HWND window) {
   DWORD process = 0;
   if (window == nullptr || GetWindowThreadProcessId(window, &process) == 0) return;
-  if (process != GetCurrentProcessId()) previous_ = window;
+  if (process != GetCurrentProcessId() && !IsPassingShellWindow(window)) previous_ = window;
 }
 
 void Win32ForegroundReturn::GiveBack() const {
