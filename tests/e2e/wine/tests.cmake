@@ -33,4 +33,9 @@ endforeach()
 
 # The .exe stands alone: it imports nothing but Windows' own DLLs, and carries its resources.
 add_test(NAME wine.imports COMMAND ${PYTHON3} ${WINE_TEST_SOURCE}/test_imports.py
-                                   ${MINGW_OBJDUMP} ${MINGW_WINDRES} ${WINE_WINDOWS_EXE})
+                                   ${MINGW_OBJDUMP} ${MINGW_WINDRES} ${WINE_WINDOWS_EXE}
+                                   ${PROJECT_VERSION})
+
+# The manifest that asks for UI access is a build option.
+add_test(NAME wine.ui_access_option COMMAND ${PYTHON3} ${WINE_TEST_SOURCE}/test_ui_access.py
+                                            ${CMAKE_COMMAND} ${PROJECT_SOURCE_DIR} ${WINE_TEST_STATE})
