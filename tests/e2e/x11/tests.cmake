@@ -12,7 +12,7 @@ set(X11_E2E_ENVIRONMENT
     OSK_SOURCE_DIR=${PROJECT_SOURCE_DIR}
     OSK_ARTIFACTS=${CMAKE_BINARY_DIR}/e2e-artifacts)
 
-foreach(script every_key modifiers_and_locks window clicks xterm single_instance close)
+foreach(script every_key modifiers_and_locks window clicks xterm single_instance close demo)
   if(EXISTS ${X11_E2E_DIR}/test_${script}.py)
     add_test(NAME x11_e2e.${script}
              COMMAND ${PYTHON3} ${X11_E2E_DIR}/test_${script}.py -v)
