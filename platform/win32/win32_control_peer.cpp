@@ -11,8 +11,8 @@ Win32ControlPeer::~Win32ControlPeer() {
 
 void Win32ControlPeer::CreateChild(HWND parent, const char* className, DWORD style,
                                    const std::string& text) {
-  const RECT place =
-      ScaleRect(control_.Left, control_.Top, control_.Width, control_.Height, appearance_.dpi);
+  const RECT place = Fitted(
+      ScaleRect(control_.Left, control_.Top, control_.Width, control_.Height, appearance_.dpi));
   window_ = CreateWindowExA(
       0, className, text.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, place.left,
       place.top, place.right - place.left, place.bottom - place.top, parent, nullptr,
@@ -23,8 +23,8 @@ void Win32ControlPeer::CreateChild(HWND parent, const char* className, DWORD sty
 }
 
 void Win32ControlPeer::Place() {
-  const RECT place =
-      ScaleRect(control_.Left, control_.Top, control_.Width, control_.Height, appearance_.dpi);
+  const RECT place = Fitted(
+      ScaleRect(control_.Left, control_.Top, control_.Width, control_.Height, appearance_.dpi));
   SetWindowPos(window_, nullptr, place.left, place.top, place.right - place.left,
                place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
   ApplyFont();

@@ -34,6 +34,8 @@ class Win32ControlPeer : public ControlPeer {
   void Repaint() const { InvalidateRect(window_, nullptr, FALSE); }
   const Win32FormAppearance& Appearance() const { return appearance_; }
   virtual void ApplyFont() {}
+  // The child's place at the form's dpi, from its layout place scaled.
+  virtual RECT Fitted(RECT scaled) const { return scaled; }
 
  private:
   TControl& control_;

@@ -45,6 +45,21 @@ void Win32LabelPeer::ApplyFont() {
                reinterpret_cast<WPARAM>(Appearance().fonts.For(label_.FontStyle())), TRUE);
 }
 
+RECT Win32LabelPeer::Fitted(RECT scaled) const {
+  // At the layout's own dpi the designer's sizes are the text's.
+  if (Appearance().dpi == kLayoutDpi) return scaled;
+  HDC screen = GetDC(nullptr);
+  HGDIOBJ previous = SelectObject(screen, Appearance().fonts.For(label_.FontStyle()));
+  SIZE text = {};
+  GetTextExtentPoint32A(screen, label_.Caption().c_str(), static_cast<int>(label_.Caption().size()),
+                        &text);
+  SelectObject(screen, previous);
+  ReleaseDC(nullptr, screen);
+  scaled.right = std::max(scaled.right, scaled.left + text.cx);
+  scaled.bottom = std::max(scaled.bottom, scaled.top + text.cy);
+  return scaled;
+}
+
 void Win32ImagePeer::Create(HWND parent) {
   CreateChild(parent, "STATIC", SS_OWNERDRAW, "");
 }

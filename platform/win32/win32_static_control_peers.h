@@ -17,7 +17,9 @@ class Win32LampPeer final : public Win32ControlPeer {
   const TShape& shape_;
 };
 
-// Static text in the form's font and colours (the form answers WM_CTLCOLORSTATIC).
+// Static text in the form's font and colours (the form answers WM_CTLCOLORSTATIC), as large as
+// its text in the font at the form's dpi: a scaled 96-dpi width would clip it where the font
+// does not grow in step.
 class Win32LabelPeer final : public Win32ControlPeer {
  public:
   Win32LabelPeer(TLabel& label, const Win32FormAppearance& appearance)
@@ -28,6 +30,7 @@ class Win32LabelPeer final : public Win32ControlPeer {
 
  private:
   void ApplyFont() override;
+  RECT Fitted(RECT scaled) const override;
 
   const TLabel& label_;
 };

@@ -54,7 +54,13 @@ def check_layout(probe, desktop, window, scale):
                     scaled(row["left"] + row["width"], scale) - scaled(row["left"], scale),
                     scaled(row["top"] + row["height"], scale) - scaled(row["top"], scale))
         got = tuple(int(control[k]) for k in ("left", "top", "width", "height"))
-        assert got == expected, f"{name} at {got}, not {expected}"
+        if row["kind"] == "TLabel" and scale != 1:
+            # A label is as large as its text in the font at the window's dpi, which need not
+            # grow in step with the layout.
+            assert got[:2] == expected[:2] and got[2] >= expected[2] and got[3] >= expected[3], \
+                f"{name} at {got}, not at least {expected}"
+        else:
+            assert got == expected, f"{name} at {got}, not {expected}"
         if row["kind"] in ("TButton", "TSpeedButton", "TLabel"):
             text = ACCESSIBLE_NAMES.get(name, row["caption"])
             assert control["text"] == text, f"{name} reads {control['text']!r}, not {text!r}"

@@ -56,12 +56,13 @@ class Session:
         assert got == messages, f"{what}: expected {messages}, got {got}"
         assert self.desktop.focused_window() == self.sink, f"{what}: the sink lost the focus"
 
-    def checkered(self, name):
-        """Whether the toggle's face shows the checker of a button that stays down."""
+    def face(self, name):
+        """Two pixels of the toggle's face, side by side: the classic look checkers a button
+        that stays down, a visual style draws it pressed in colours of its own."""
         row = self.keyboard.controls[name]
         x, y, _, _ = self.desktop.geometry(self.keyboard.window)
         left, top = x + row["left"] + 4, y + row["top"] + 4
-        return self.desktop.pixel(left, top) != self.desktop.pixel(left + 1, top)
+        return self.desktop.pixel(left, top), self.desktop.pixel(left + 1, top)
 
     def legend(self, name):
         index = list(self.keyboard.controls).index(name)
@@ -72,11 +73,13 @@ def main():
     with Desktop() as desktop, WineSession(desktop) as wine:
         session = Session(desktop, wine)
         for toggle, key, press, combined, release, alone in CASES:
+            up = session.face(toggle)
             session.click(toggle, press)
-            poll(lambda: session.checkered(toggle), what=f"{toggle} drawn down")
+            poll(lambda: session.face(toggle) != up, what=f"{toggle} drawn down")
+            down = session.face(toggle)
             session.click(key, combined)
             session.click(toggle, release)
-            poll(lambda: not session.checkered(toggle), what=f"{toggle} drawn up")
+            poll(lambda: session.face(toggle) != down, what=f"{toggle} drawn up")
             session.click(key, alone)
 
         # The legends follow Shift: upper case and the shifted symbols while it is down.
