@@ -1,5 +1,7 @@
 #include "platform/win32/win32_static_control_peers.h"
 
+#include <oleacc.h>
+
 #include <algorithm>
 
 #include "platform/win32/win32_dpi_scaling.h"
@@ -8,6 +10,23 @@
 
 void Win32LampPeer::Create(HWND parent) {
   CreateChild(parent, "STATIC", SS_OWNERDRAW, "");
+}
+
+void Win32LampPeer::Changed(const TControl&) {
+  if (Lit() != wasLit_) {
+    wasLit_ = Lit();
+    NotifyAccessibleChange(Window(), EVENT_OBJECT_STATECHANGE);
+    NotifyAccessibleChange(Window(), EVENT_OBJECT_VALUECHANGE);
+  }
+  Repaint();
+}
+
+Win32AccessibleFacts Win32LampPeer::AccessibleFacts() const {
+  Win32AccessibleFacts facts = Win32ControlPeer::AccessibleFacts();
+  facts.role = ROLE_SYSTEM_INDICATOR;
+  facts.addedStates = STATE_SYSTEM_READONLY | (Lit() ? STATE_SYSTEM_CHECKED : 0);
+  facts.value = Lit() ? "on" : "off";
+  return facts;
 }
 
 void Win32LampPeer::Draw(const DRAWITEMSTRUCT& item) {
