@@ -10,9 +10,9 @@ WS_EX_TOPMOST, WS_EX_NOACTIVATE = 0x00000008, 0x08000000
 
 # The text a screen reader reads on the keys that show a picture or nothing.
 ACCESSIBLE_NAMES = {
-    "SpeedButton1": "Windows", "SpeedButton2": "Windows", "SpeedButton3": "Menu",
-    "SpeedButton4": "Up", "SpeedButton5": "Left", "SpeedButton6": "Down",
-    "SpeedButton7": "Right", "Button95": "Space",
+    "SpeedButton1": "Left Windows", "SpeedButton2": "Right Windows", "SpeedButton3": "Menu",
+    "SpeedButton4": "Up Arrow", "SpeedButton5": "Left Arrow", "SpeedButton6": "Down Arrow",
+    "SpeedButton7": "Right Arrow", "Button95": "Space",
 }
 WINDOW_CLASS = {"TButton": "Button", "TSpeedButton": "Button", "TShape": "Static",
                 "TLabel": "Static", "TImage": "Static"}
