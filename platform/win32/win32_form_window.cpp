@@ -91,6 +91,10 @@ LRESULT Win32FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
       FillRect(reinterpret_cast<HDC>(wParam), &client, appearance_.groundBrush);
       return 1;
     }
+    // A themed push button fills around its rounded corners with this brush: the form's
+    // ground, as around the speed buttons.
+    case WM_CTLCOLORBTN:
+      return reinterpret_cast<LRESULT>(appearance_.groundBrush);
     case WM_CTLCOLORSTATIC: {
       HDC dc = reinterpret_cast<HDC>(wParam);
       SetTextColor(dc, GroundTextColor(appearance_));

@@ -21,7 +21,8 @@ add_test(NAME wine.prefix COMMAND ${PYTHON3} ${WINE_TEST_SOURCE}/make_prefix.py
                                   ${WINE_TEST_STATE}/prefix)
 set_tests_properties(wine.prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 300)
 
-foreach(name keys modifiers lock_keys single_instance close layout dpi accessibility)
+foreach(name keys modifiers lock_keys single_instance close layout dpi accessibility look
+             scaling)
   add_test(NAME wine.${name} COMMAND ${PYTHON3} ${WINE_TEST_SOURCE}/test_${name}.py)
   set_tests_properties(wine.${name} PROPERTIES
     FIXTURES_REQUIRED wine_prefix
