@@ -7,10 +7,8 @@
 
 enum class LegendGroup { Pause, Letter, Symbol };
 
-inline constexpr std::size_t kLegendKeyCount = 48;
-
-// One legend key, named by its control: its base legend and its shifted legend. A base legend of
-// nullopt is read from the backslash holder's caption whenever base legends are written.
+// One legend key: its base legend and its shifted legend. A base legend of nullopt is read from
+// the backslash holder's caption whenever base legends are written.
 struct LegendRow {
   std::string_view control;
   LegendGroup group;
@@ -19,4 +17,5 @@ struct LegendRow {
 };
 
 // The 48 legend keys in keyboard order, which is the order the updates write them in.
+inline constexpr std::size_t kLegendKeyCount = 48;
 std::span<const LegendRow> LegendTable();

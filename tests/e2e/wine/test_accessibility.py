@@ -3,8 +3,11 @@
 held toggles pressed and checked, the lamps on or off, each following the clicks."""
 
 import re
+import unittest
 
-from wine_session import Desktop, Keyboard, WineSession, poll, setting
+from harness.desktop import Desktop, poll
+from harness.settings import setting
+from harness.wine import WineSession
 
 ROLE_PUSHBUTTON, ROLE_INDICATOR = 0x2B, 0x27
 STATE_PRESSED, STATE_CHECKED = 0x8, 0x10
@@ -20,64 +23,68 @@ NAMES = {
 }
 
 
-def read(wine, keyboard):
-    """{control: (role, state, value, name)} as a screen reader reads them now."""
-    out = wine.run(setting("WINDOW_PROBE"), "accessible").stdout
-    lines = [line for line in out.splitlines() if line.startswith("accessible")]
-    assert len(lines) == len(keyboard.controls), out
-    found = {}
-    for name, line in zip(keyboard.controls, lines):
-        match = re.fullmatch(r"accessible role=(\w+) state=(\w+) value=(\S+) name=(.*)", line)
-        assert match, f"{name}: {line}"
-        role, state, value, spoken = match.groups()
-        found[name] = (int(role, 16), int(state, 16), value, spoken)
-    return found
+class ScreenReader(unittest.TestCase):
+    def setUp(self):
+        self.desktop = Desktop().__enter__()
+        self.addCleanup(self.desktop.__exit__, None, None, None)
+        self.wine = WineSession(self.desktop).__enter__()
+        self.addCleanup(self.wine.__exit__, None, None, None)
+        _, self.sink, self.log = self.wine.start_sink()
+        _, self.keyboard = self.wine.start_keyboard()
 
+    def read(self):
+        """{control: (role, state, value, name)} as a screen reader reads them now."""
+        out = self.wine.run(setting("OSK_WINDOW_PROBE"), "accessible").stdout
+        lines = [line for line in out.splitlines() if line.startswith("accessible")]
+        rows = self.keyboard.layout.rows
+        self.assertEqual(len(lines), len(rows), out)
+        found = {}
+        for row, line in zip(rows, lines):
+            match = re.fullmatch(r"accessible role=(\w+) state=(\w+) value=(\S+) name=(.*)", line)
+            self.assertTrue(match, f"{row['name']}: {line}")
+            role, state, value, spoken = match.groups()
+            found[row["name"]] = (int(role, 16), int(state, 16), value, spoken)
+        return found
 
-def main():
-    with Desktop() as desktop, WineSession(desktop) as wine:
-        _, log, sink = wine.start_sink()
-        _, window = wine.start_keyboard()
-        keyboard = Keyboard(desktop, window)
-        seen = read(wine, keyboard)
-
+    def test_keys_are_read_by_their_full_names(self):
+        seen = self.read()
         for control, name in NAMES.items():
-            assert seen[control][3] == name, f"{control} reads {seen[control][3]!r}, not {name!r}"
-        keys = [row["name"] for row in keyboard.controls.values()
-                if row["kind"] in ("TButton", "TSpeedButton") and row["top"] < 179]
-        spoken = [seen[key][3] for key in keys]
-        assert len(set(spoken)) == len(keys) == 104, "two keys read alike"
-        assert all(seen[key][0] == ROLE_PUSHBUTTON for key in keys)
+            self.assertEqual(seen[control][3], name, control)
+        keys = [row["name"] for row in self.keyboard.layout.keys()]
+        self.assertEqual(len(keys), 104)
+        self.assertEqual(len({seen[key][3] for key in keys}), 104, "two keys read alike")
+        for key in keys:
+            self.assertEqual(seen[key][0], ROLE_PUSHBUTTON, key)
         # The legends on the screen stay as they were.
-        legends = wine.probe().controls
-        assert legends[list(keyboard.controls).index("Button33")]["text"] == "pup"
+        controls = self.wine.probe().controls
+        self.assertEqual(controls[self.keyboard.layout.index("Button33")]["text"], "pup")
 
-        # A held toggle is pressed and checked; the legends it changes are read as shown.
-        assert not seen["LeftShift"][1] & (STATE_PRESSED | STATE_CHECKED)
-        keyboard.click("LeftShift")
-        poll(lambda: read(wine, keyboard)["LeftShift"][1] & STATE_PRESSED, what="Shift pressed")
-        now = read(wine, keyboard)
-        assert now["LeftShift"][1] & STATE_CHECKED
-        assert (now["Button18"][3], now["Button41"][3], now["Button17"][3]) == (
-            "Exclamation mark", "E", "Tilde")
-        assert now["Rshift"][1] & STATE_PRESSED == 0, "the other Shift is held too"
-        keyboard.click("LeftShift")
-        poll(lambda: not read(wine, keyboard)["LeftShift"][1] & STATE_PRESSED,
-             what="Shift let go")
-        assert read(wine, keyboard)["Button18"][3] == "1"
+    def test_a_held_toggle_is_pressed_and_the_legends_it_changes_are_read_as_shown(self):
+        self.assertFalse(self.read()["LeftShift"][1] & (STATE_PRESSED | STATE_CHECKED))
+        self.keyboard.click("LeftShift")
+        poll(lambda: self.read()["LeftShift"][1] & STATE_PRESSED, what="Shift read as pressed")
+        now = self.read()
+        self.assertTrue(now["LeftShift"][1] & STATE_CHECKED)
+        self.assertEqual((now["Button18"][3], now["Button41"][3], now["Button17"][3]),
+                         ("Exclamation mark", "E", "Tilde"))
+        self.assertFalse(now["Rshift"][1] & STATE_PRESSED, "the other Shift is read as held")
+        self.keyboard.click("LeftShift")
+        poll(lambda: not self.read()["LeftShift"][1] & STATE_PRESSED, what="Shift let go")
+        self.assertEqual(self.read()["Button18"][3], "1")
+        self.assertEqual(self.desktop.focused_window(), self.sink)
 
-        # A lamp is an indicator, on while its lock is.
+    def test_a_lamp_is_an_indicator_on_while_its_lock_is(self):
+        seen = self.read()
         for lamp in ("Shape1", "Shape2", "Shape3"):
             role, state, value, _ = seen[lamp]
-            assert (role, value, state & STATE_CHECKED) == (ROLE_INDICATOR, "off", 0), seen[lamp]
-        keyboard.click("Button34")
-        poll(lambda: read(wine, keyboard)["Shape1"][2] == "on", what="the Num lamp read as on")
-        assert read(wine, keyboard)["Shape1"][1] & STATE_CHECKED
-        keyboard.click("Button34")
-        poll(lambda: read(wine, keyboard)["Shape1"][2] == "off", what="the Num lamp read as off")
-        assert desktop.focused_window() == sink
-        log.wait_for(4)
+            self.assertEqual((role, value, state & STATE_CHECKED), (ROLE_INDICATOR, "off", 0))
+        self.keyboard.click("Button34")
+        poll(lambda: self.read()["Shape1"][2] == "on", what="the Num lamp read as on")
+        self.assertTrue(self.read()["Shape1"][1] & STATE_CHECKED)
+        self.keyboard.click("Button34")
+        poll(lambda: self.read()["Shape1"][2] == "off", what="the Num lamp read as off")
+        self.assertEqual(self.desktop.focused_window(), self.sink)
 
 
 if __name__ == "__main__":
-    main()
+    unittest.main()

@@ -3,9 +3,11 @@ like the native push buttons beside them, in Wine's visual style while it is on 
 classic look once it is off."""
 
 import os
+import unittest
 
+from harness.desktop import Desktop, poll
+from harness.wine import WineSession
 from screen_pixels import pixels
-from wine_session import Desktop, Keyboard, WineSession, poll
 
 THEME_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager"
 # A speed button and a push button of the same size, their faces' content centred.
@@ -14,31 +16,31 @@ SPEED, PUSH = "SpeedButton4", "Button88"
 
 def frame(image, keyboard, name):
     """The button's outer three rows and columns on every side: its edges and corners."""
-    row = keyboard.controls[name]
+    row = keyboard.layout[name]
     face = pixels(image, row["left"], row["top"], row["width"], row["height"])
     return ([face[y] for y in (0, 1, 2, -3, -2, -1)],
             [[line[x] for line in face] for x in (0, 1, 2, -3, -2, -1)])
 
 
-def look(themed):
-    with Desktop() as desktop, WineSession(desktop) as wine:
-        if not themed:
-            wine.run("reg", "add", THEME_KEY, "/v", "ThemeActive", "/t", "REG_SZ", "/d", "0",
-                     "/f")
-        _, window = wine.start_keyboard()
-        keyboard = Keyboard(desktop, window)
-        x, y = keyboard.center("Shape1")
-        poll(lambda: desktop.pixel(x, y) == (255, 255, 255), what="the first paint")
-        shot = desktop.screenshot(os.path.join(wine.home, "look.png"), window)
-        speed, push = frame(shot, keyboard, SPEED), frame(shot, keyboard, PUSH)
-        assert speed == push, f"{SPEED} is not drawn like {PUSH} (themed={themed})"
-        return push
+class Look(unittest.TestCase):
+    def frames(self, themed):
+        with Desktop() as desktop, WineSession(desktop) as wine:
+            if not themed:
+                wine.run("reg", "add", THEME_KEY, "/v", "ThemeActive", "/t", "REG_SZ", "/d", "0",
+                         "/f")
+            _, keyboard = wine.start_keyboard()
+            poll(lambda: keyboard.colour_at_centre("Shape1") == (255, 255, 255),
+                 what="the first paint")
+            shot = desktop.screenshot(os.path.join(wine.home, "look.png"), keyboard.window)
+            return frame(shot, keyboard, SPEED), frame(shot, keyboard, PUSH)
 
-
-def main():
-    themed, classic = look(themed=True), look(themed=False)
-    assert themed != classic, "the visual style did not change the buttons"
+    def test_speed_buttons_look_like_push_buttons_with_and_without_the_style(self):
+        themed_speed, themed_push = self.frames(themed=True)
+        self.assertEqual(themed_speed, themed_push, "not drawn like a push button in the style")
+        classic_speed, classic_push = self.frames(themed=False)
+        self.assertEqual(classic_speed, classic_push, "not drawn like a classic push button")
+        self.assertNotEqual(themed_push, classic_push, "the style did not change the buttons")
 
 
 if __name__ == "__main__":
-    main()
+    unittest.main()

@@ -6,8 +6,9 @@ import subprocess
 import sys
 import unittest
 
-SOURCE = os.environ.get("OSK_SOURCE_DIR", "")
-BUILD = os.path.dirname(os.path.dirname(os.path.dirname(os.environ.get("OSK_PROGRAM", ""))))
+from harness.settings import setting
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 
 def dark_share(image, geometry):
@@ -20,13 +21,15 @@ def dark_share(image, geometry):
 
 class Demo(unittest.TestCase):
     def test_the_screenshot_shows_the_sentence(self):
-        result = subprocess.run([sys.executable, os.path.join(SOURCE, "scripts", "demo.py"), BUILD],
+        # The program is BUILD/platform/x11/onscreen-keyboard.
+        build = os.path.dirname(os.path.dirname(os.path.dirname(setting("OSK_PROGRAM"))))
+        result = subprocess.run([sys.executable, os.path.join(ROOT, "scripts", "demo.py"), build],
                                 capture_output=True, text=True, timeout=180)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         self.assertIn("'Hello, world! 123'", result.stdout)
         # The text window stands at 40, 40 under its title bar; the sentence is drawn in its
         # first line, black on white.
-        screenshot = os.path.join(BUILD, "demo-screenshot.png")
+        screenshot = os.path.join(build, "demo-screenshot.png")
         self.assertGreater(dark_share(screenshot, "360x40+50+70"), 0.03)
 
 
