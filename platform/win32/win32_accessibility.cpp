@@ -5,7 +5,7 @@
 #include <initguid.h>
 #include <oleacc.h>
 
-#include <utility>
+#include <atomic>
 
 #include "platform/win32/win32_control_peer.h"
 
@@ -169,7 +169,7 @@ class AccessibleControl final : public IAccessible {
 
   HWND window_;
   IAccessible* standard_;
-  long references_ = 1;
+  std::atomic<long> references_ = 1;
 };
 
 LRESULT CALLBACK ServingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,

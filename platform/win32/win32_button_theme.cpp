@@ -34,7 +34,12 @@ Function Lookup(HMODULE module, const char* name) {
 const UxTheme& Functions() {
   static const UxTheme functions = [] {
     UxTheme found;
-    HMODULE module = LoadLibraryA("uxtheme.dll");
+    // From the system folder by its full name, never from beside the program.
+    char path[MAX_PATH] = {};
+    const UINT length = GetSystemDirectoryA(path, MAX_PATH - 16);
+    if (length == 0 || length >= MAX_PATH - 16) return found;
+    lstrcatA(path, "\\uxtheme.dll");
+    HMODULE module = LoadLibraryA(path);
     if (module == nullptr) return found;
     found.open = Lookup<OpenThemeDataFunction>(module, "OpenThemeData");
     found.close = Lookup<CloseThemeDataFunction>(module, "CloseThemeData");

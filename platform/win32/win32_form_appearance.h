@@ -16,8 +16,3 @@ struct Win32FormAppearance {
   HBRUSH groundBrush = nullptr;
   Win32ButtonTheme buttonTheme;
 };
-
-// The colour of text on the form's ground: the form's text colour, except in high contrast,
-// where the ground is the highlight colour and only the highlight text colour is sure to read
-// on it.
-COLORREF GroundTextColor(const Win32FormAppearance& appearance);

@@ -1,7 +1,5 @@
 #include "platform/win32/win32_high_contrast.h"
 
-#include "platform/win32/win32_api.h"
-#include "platform/win32/win32_form_appearance.h"
 #include "platform/win32/win32_system_colors.h"
 
 bool HighContrastOn() {
