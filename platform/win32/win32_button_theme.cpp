@@ -5,6 +5,7 @@ namespace {
 // From <vssym32.h>: the push button part and its states.
 constexpr int kPushButtonPart = 1;  // BP_PUSHBUTTON
 constexpr int kNormalState = 1;     // PBS_NORMAL
+constexpr int kHotState = 2;        // PBS_HOT
 constexpr int kPressedState = 3;    // PBS_PRESSED
 
 using ThemeHandle = void*;
@@ -66,9 +67,10 @@ void Win32ButtonTheme::Close() {
   theme_ = nullptr;
 }
 
-void Win32ButtonTheme::DrawPushButton(HDC dc, const RECT& face, bool pressed, RECT& content) const {
+void Win32ButtonTheme::DrawPushButton(HDC dc, const RECT& face, bool pressed, bool lit,
+                                      RECT& content) const {
   const UxTheme& ux = Functions();
-  const int state = pressed ? kPressedState : kNormalState;
+  const int state = pressed ? kPressedState : lit ? kHotState : kNormalState;
   ux.drawBackground(theme_, dc, kPushButtonPart, state, &face, nullptr);
   if (FAILED(ux.contentRect(theme_, dc, kPushButtonPart, state, &face, &content))) content = face;
 }

@@ -17,8 +17,9 @@ class Win32ButtonTheme {
   void Open(HWND window);
   void Close();
   bool Active() const { return theme_ != nullptr; }
-  // Draws a push button's face, pressed or not, and gives the part of it that content goes in.
-  void DrawPushButton(HDC dc, const RECT& face, bool pressed, RECT& content) const;
+  // Draws a push button's face, pressed, lit (under the pointer) or plain, and gives the part
+  // of it that content goes in.
+  void DrawPushButton(HDC dc, const RECT& face, bool pressed, bool lit, RECT& content) const;
 
  private:
   void* theme_ = nullptr;

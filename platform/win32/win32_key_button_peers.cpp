@@ -107,7 +107,13 @@ Win32AccessibleFacts Win32SpeedButtonPeer::AccessibleFacts() const {
 }
 
 void Win32SpeedButtonPeer::Draw(const DRAWITEMSTRUCT& item) {
-  PaintSpeedButton(item, button_, Appearance());
+  PaintSpeedButton(item, button_, Appearance(), pointerOver_);
+}
+
+void Win32SpeedButtonPeer::PointerOver(bool over) {
+  pointerOver_ = over;
+  // Only the visual style lights a button under the pointer.
+  if (Appearance().buttonTheme.Active()) Repaint();
 }
 
 void Win32SpeedButtonPeer::CompletedClick() {

@@ -46,9 +46,11 @@ class Win32SpeedButtonPeer final : public Win32ControlPeer, private Win32ClickTa
  private:
   void CompletedClick() override;
   HCURSOR Cursor() const override { return nullptr; }
+  void PointerOver(bool over) override;
 
   TSpeedButton& button_;
   TApplication& application_;
   std::string initialCaption_;
   bool wasDown_ = false;
+  bool pointerOver_ = false;
 };

@@ -22,7 +22,7 @@ void FillDownFace(HDC dc, const RECT& face) {
 }  // namespace
 
 void PaintSpeedButton(const DRAWITEMSTRUCT& item, const TSpeedButton& button,
-                      const Win32FormAppearance& appearance) {
+                      const Win32FormAppearance& appearance, bool pointerOver) {
   HDC dc = item.hDC;
   RECT face = item.rcItem;
   const bool held = (item.itemState & ODS_SELECTED) != 0;
@@ -31,7 +31,7 @@ void PaintSpeedButton(const DRAWITEMSTRUCT& item, const TSpeedButton& button,
   if (appearance.buttonTheme.Active()) {
     // The style's rounded corners show the form's ground, as around the push buttons.
     FillRect(dc, &face, appearance.groundBrush);
-    appearance.buttonTheme.DrawPushButton(dc, face, sunken, content);
+    appearance.buttonTheme.DrawPushButton(dc, face, sunken, pointerOver, content);
   } else {
     DrawFrameControl(dc, &face, DFC_BUTTON,
                      DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (sunken ? DFCS_PUSHED : 0));

@@ -32,12 +32,27 @@ class Look(unittest.TestCase):
             poll(lambda: keyboard.colour_at_centre("Shape1") == (255, 255, 255),
                  what="the first paint")
             shot = desktop.screenshot(os.path.join(wine.home, "look.png"), keyboard.window)
-            return frame(shot, keyboard, SPEED), frame(shot, keyboard, PUSH)
+            plain = frame(shot, keyboard, SPEED), frame(shot, keyboard, PUSH)
+            if not themed:
+                return plain, None
+
+            # Lit under the pointer as the style's push buttons are on Windows (Wine's own push
+            # buttons stay as they are, so the two cannot be compared here), plain once it left.
+            def now():
+                path = os.path.join(wine.home, "lit.png")
+                return frame(desktop.screenshot(path, keyboard.window), keyboard, SPEED)
+
+            desktop.move_pointer(*keyboard.centre(SPEED))
+            poll(lambda: now() != plain[0], what=f"{SPEED} lit under the pointer")
+            lit = now()
+            desktop.move_pointer(0, 0)
+            poll(lambda: now() == plain[0], what=f"{SPEED} plain again")
+            return plain, lit
 
     def test_speed_buttons_look_like_push_buttons_with_and_without_the_style(self):
-        themed_speed, themed_push = self.frames(themed=True)
+        (themed_speed, themed_push), _ = self.frames(themed=True)
         self.assertEqual(themed_speed, themed_push, "not drawn like a push button in the style")
-        classic_speed, classic_push = self.frames(themed=False)
+        (classic_speed, classic_push), _ = self.frames(themed=False)
         self.assertEqual(classic_speed, classic_push, "not drawn like a classic push button")
         self.assertNotEqual(themed_push, classic_push, "the style did not change the buttons")
 
