@@ -26,6 +26,8 @@ class X11FormWindow {
   void Show();
   // Handles an event if it is one of this window's; says whether it was.
   bool HandleEvent(const XEvent& event);
+  // Whether another client destroyed the window.
+  bool Destroyed() const { return destroyed_; }
   // Brings the window up to date with the model after the events at hand.
   void PaintIfNeeded();
 
@@ -56,4 +58,5 @@ class X11FormWindow {
   bool pressedShownDown_ = false;
   bool dirty_ = true;
   bool exposed_ = false;
+  bool destroyed_ = false;
 };

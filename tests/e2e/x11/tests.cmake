@@ -8,11 +8,13 @@ set(X11_E2E_ENVIRONMENT
     OSK_SINK=$<TARGET_FILE:x11_keylog_sink>
     OSK_PROBE=$<TARGET_FILE:x11_keymap_probe>
     OSK_CLOSER=$<TARGET_FILE:x11_close_window>
+    OSK_SEND_CLICK=$<TARGET_FILE:x11_send_click>
     OSK_XTERM=${XTERM}
     OSK_SOURCE_DIR=${PROJECT_SOURCE_DIR}
     OSK_ARTIFACTS=${CMAKE_BINARY_DIR}/e2e-artifacts)
 
-foreach(script every_key modifiers_and_locks window clicks xterm single_instance close)
+foreach(script every_key modifiers_and_locks window clicks xterm single_instance close any_end
+               bad_start stress secrets)
   if(EXISTS ${X11_E2E_DIR}/test_${script}.py)
     add_test(NAME x11_e2e.${script}
              COMMAND ${PYTHON3} ${X11_E2E_DIR}/test_${script}.py -v)
