@@ -14,12 +14,12 @@ It needs the test packages (scripts/install-deps.sh test).
 import argparse
 import os
 import statistics
-import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-import desktop as desk  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import harness.desktop as desk  # noqa: E402
+from harness.layout import Layout  # noqa: E402
 
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 
@@ -80,8 +80,9 @@ def main():
     sink = os.path.join(args.build, "tests", "sink", "x11", "x11_keylog_sink")
     log = os.path.join(args.build, "bench-sink.log")
     xft = os.path.join(args.build, "bench", "xft_window_baseline")
+    layout = Layout(os.environ.get("OSK_LAYOUT") or os.path.join(args.build, "form-layout.json"))
     subjects = {
-        "keyboard": ([keyboard], "On-Screen Keyboard"),
+        "keyboard": ([keyboard], layout.title),
         "bare Xlib": ([sink, log, "Bench Baseline"], "Bench Baseline"),
         "Xlib+Xft": ([xft], "Xft Baseline"),
     }

@@ -16,25 +16,15 @@ import argparse
 import os
 import shutil
 import statistics
-import subprocess
 import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e", "wine"))
-import wine_session as ws  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, ".."))
+import harness.wine as ws  # noqa: E402
 from desktop_bench import measure  # noqa: E402
-
-
-# Wine maps the keyboard's application window too, as a 1 x 1 window of the same name.
-def visible(d, title, wider_than=1):
-    for window in d.search(title):
-        try:
-            if d.geometry(window)[2] > wider_than:
-                return window
-        except RuntimeError:
-            pass
-    return None
+from harness.desktop import Desktop  # noqa: E402
+from harness.layout import Layout  # noqa: E402
 
 
 def main():
@@ -46,25 +36,26 @@ def main():
     args = parser.parse_args()
     state = tempfile.mkdtemp(prefix="wine-bench-", dir=os.path.abspath(args.linux_build))
     template = os.path.join(state, "prefix")
-    subprocess.run([sys.executable, os.path.join(HERE, "..", "tests", "e2e", "wine",
-                                                 "make_prefix.py"), template], check=True)
-    os.environ["WINE_PREFIX_TEMPLATE"] = template
-    os.environ["WINE_TEST_STATE"] = state
+    ws.make_prefix(template)
+    os.environ["OSK_WINE_PREFIX_TEMPLATE"] = template
+    os.environ["OSK_WINE_STATE"] = state
+    layout = Layout(os.environ.get("OSK_LAYOUT") or
+                    os.path.join(args.linux_build, "form-layout.json"))
     keyboard = os.path.join(args.windows_build, "platform", "win32", "onscreen-keyboard.exe")
     sink = os.path.join(args.windows_build, "tests", "sink", "win32", "keylog_sink.exe")
     log = ws.windows_path(os.path.join(state, "bench-keys.log"))
     subjects = {
-        "keyboard": (keyboard, [], ws.TITLE),
-        "baseline": (sink, [log], "Key Log Sink"),
+        "keyboard": (keyboard, [], layout.title),
+        "baseline": (sink, [log], ws.SINK_TITLE),
     }
     results = {name: [] for name in subjects}
     try:
-        with ws.Desktop() as d, ws.WineSession(d) as session:
+        with Desktop() as d, ws.WineSession(d, layout=layout) as session:
             session.run("cmd", "/c", "exit")  # the wineserver and its services, started once
             for _ in range(args.runs):
                 for name, (program, extra, title) in subjects.items():
                     results[name].append(measure(
-                        lambda: session.start(program, *extra), lambda: visible(d, title),
+                        lambda: session.start(program, *extra), lambda: ws.visible_window(d, title),
                         args.idle_seconds, name == "keyboard", timeout=60))
     finally:
         shutil.rmtree(state, ignore_errors=True)

@@ -15,6 +15,7 @@ import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e", "x11"))
 
 
@@ -27,10 +28,11 @@ def main():
     build = os.path.abspath(args.build)
     os.environ.setdefault("OSK_PROGRAM", os.path.join(build, "platform/x11/onscreen-keyboard"))
     os.environ.setdefault("OSK_SINK", os.path.join(build, "tests/sink/x11/x11_keylog_sink"))
-    os.environ.setdefault("OSK_PROBE", os.path.join(build, "tests/sink/x11/x11_keymap_probe"))
+    os.environ.setdefault("OSK_KEYMAP_PROBE",
+                          os.path.join(build, "tests/sink/x11/x11_keymap_probe"))
     os.environ.setdefault("OSK_CLOSER", os.path.join(build, "tests/sink/x11/x11_close_window"))
-    os.environ.setdefault("OSK_SOURCE_DIR", os.path.join(HERE, ".."))
-    import stress  # noqa: E402  (reads the paths above when imported)
+    os.environ.setdefault("OSK_LAYOUT", os.path.join(build, "form-layout.json"))
+    import stress  # noqa: E402  (the harness reads the paths above)
 
     result = stress.run(args.clicks, args.seed)
     faults = stress.unpaired(result.events)

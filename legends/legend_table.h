@@ -16,7 +16,6 @@ struct LegendRow {
   std::string_view shifted;
 };
 
-inline constexpr std::size_t kLegendKeyCount = 48;
-
 // The 48 legend keys in keyboard order, which is the order the updates write them in.
+inline constexpr std::size_t kLegendKeyCount = 48;
 std::span<const LegendRow> LegendTable();

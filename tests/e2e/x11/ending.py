@@ -4,7 +4,7 @@ and the processes a keyboard left behind."""
 import os
 import resource
 
-from keyboard_session import poll
+from harness.desktop import poll
 
 TOGGLES = ("LeftShift", "Rshift", "Lctrl", "Rctrl", "Lalt", "Ralt")
 
@@ -16,7 +16,7 @@ def no_core_dumps():
 def hold_every_toggle(desk, keyboard):
     """Puts the six toggles down; returns the keycodes the server then holds."""
     for toggle in TOGGLES:
-        desk.click_control(keyboard, toggle)
+        keyboard.click(toggle)
     # Shift, Ctrl and Alt, each held by two toggles: three keys down.
     return poll(lambda: (lambda held: held if len(held) == 3 else None)(desk.held_keys()),
                 what="three modifiers held by the six toggles")

@@ -7,19 +7,18 @@ printed, so a failing run can be repeated with OSK_STRESS_SEED.
 
 import os
 import random
-import re
 import time
 
-from keyboard_session import CLOSER, LAYOUT, KeyboardDesktop, poll, wait_for_exit
+from harness.desktop import poll, wait_for_exit
+from harness.x11 import X11Desktop
 
-# Every key of the keyboard; Button41 ("e") is kept out, as it marks the end of each batch.
-KEY = re.compile(r"^(Button\d+|SpeedButton\d+|LeftShift|Rshift|Lctrl|Rctrl|Lalt|Ralt)$")
+# Every key of the keyboard but Button41 ("e"), which marks the end of each batch.
 SENTINEL = "Button41"
 BATCH = 1000
 
 
-def keys():
-    return sorted(name for name in LAYOUT if KEY.match(name) and name != SENTINEL)
+def keys(layout):
+    return [row["name"] for row in layout.keys() if row["name"] != SENTINEL]
 
 
 def resident_kb(pid):
@@ -76,12 +75,12 @@ def run(clicks, seed=None):
                               % 1_000_000))
     print(f"stress: seed {seed}, {clicks} clicks", flush=True)
     chooser = random.Random(seed)
-    names = keys()
-    with KeyboardDesktop() as desk:
+    with X11Desktop() as desk:
+        names = keys(desk.layout)
         process, keyboard = desk.start_keyboard()
         _, _, log = desk.start_sink()
         sentinel_keycode = None
-        centres = {name: desk.centre_of(keyboard, name) for name in names + [SENTINEL]}
+        centres = {name: keyboard.centre(name) for name in names + [SENTINEL]}
         resident = []
         started = time.monotonic()
         done = 0
@@ -108,7 +107,7 @@ def run(clicks, seed=None):
                 sentinel_keycode = [e for e in events if e["name"] in ("e", "E")][0]["keycode"]
             resident.append(resident_kb(process.pid))
         seconds = time.monotonic() - started
-        desk.run([CLOSER, str(keyboard)])
+        desk.close_politely(keyboard.window)
         exit_code = wait_for_exit(process, timeout=30)
         # The key-ups of the close come last; wait for the log to stop growing.
         previous = -1

@@ -1,16 +1,14 @@
 """However the keyboard ends, no key stays held: signals it handles, signals it cannot, its
 window destroyed by another client, its connection killed, the server gone."""
 
-import os
 import signal
 import subprocess
 import unittest
 
 from ending import alive, children, hold_every_toggle, no_core_dumps, stderr_of
-from keyboard_session import PROGRAM, TITLE, KeyboardDesktop, poll, wait_for_exit
-
-SEND_CLICK = os.environ.get("OSK_SEND_CLICK", "")
-
+from harness.desktop import poll, wait_for_exit
+from harness.settings import setting
+from harness.x11 import X11Desktop
 
 class AnyEnd(unittest.TestCase):
     def start(self, desk):
@@ -23,7 +21,7 @@ class AnyEnd(unittest.TestCase):
         for number, handled in [(signal.SIGTERM, True), (signal.SIGINT, True),
                                 (signal.SIGHUP, True), (signal.SIGKILL, False),
                                 (signal.SIGSEGV, False), (signal.SIGABRT, False)]:
-            with self.subTest(number.name), KeyboardDesktop() as desk:
+            with self.subTest(number.name), X11Desktop() as desk:
                 process, keyboard = self.start(desk)
                 hold_every_toggle(desk, keyboard)
                 watchdogs = children(process.pid)
@@ -35,23 +33,23 @@ class AnyEnd(unittest.TestCase):
                 self.assertEqual(stderr_of(process), "")
 
     def test_a_destroyed_window_ends_the_keyboard_and_the_next_start_shows_one(self):
-        with KeyboardDesktop() as desk:
+        with X11Desktop() as desk:
             process, keyboard = self.start(desk)
             hold_every_toggle(desk, keyboard)
-            desk.run(["xdotool", "windowclose", str(keyboard)])
+            desk.run(["xdotool", "windowclose", str(keyboard.window)])
             self.assertEqual(wait_for_exit(process), 1)
             self.assertEqual(stderr_of(process).splitlines(),
                              ["On-Screen Keyboard: another client destroyed the keyboard window"])
             self.assertEqual(desk.held_keys(), [])
             second, window = desk.start_keyboard()
             self.assertIsNone(second.poll())
-            self.assertEqual(desk.search(TITLE), [window])
+            self.assertEqual(desk.search(desk.layout.title), [window.window])
 
     def test_a_killed_connection_ends_the_keyboard_and_the_watchdog_releases(self):
-        with KeyboardDesktop() as desk:
+        with X11Desktop() as desk:
             process, keyboard = self.start(desk)
             hold_every_toggle(desk, keyboard)
-            desk.run(["xkill", "-id", str(keyboard)])
+            desk.run(["xkill", "-id", str(keyboard.window)])
             self.assertEqual(wait_for_exit(process), 1)
             self.assertEqual(stderr_of(process).splitlines(),
                              [f"onscreen-keyboard: the X display {desk.display} closed the "
@@ -59,7 +57,7 @@ class AnyEnd(unittest.TestCase):
             poll(lambda: desk.held_keys() == [], what="the watchdog to release every key")
 
     def test_the_server_ending_ends_the_keyboard_and_its_watchdog(self):
-        with KeyboardDesktop() as desk:
+        with X11Desktop() as desk:
             process, keyboard = self.start(desk)
             hold_every_toggle(desk, keyboard)
             watchdog = children(process.pid)[0]
@@ -75,15 +73,16 @@ class AnyEnd(unittest.TestCase):
 
 class SyntheticClicks(unittest.TestCase):
     def test_clicks_sent_by_another_client_are_ignored(self):
-        with KeyboardDesktop() as desk:
+        with X11Desktop() as desk:
             _, keyboard = desk.start_keyboard()
             _, _, log = desk.start_sink()
-            x, y = desk.client_origin(keyboard)
+            x, y = keyboard.origin()
             for control in ("LeftShift", "Button41"):
-                cx, cy = desk.centre_of(keyboard, control)
-                desk.run([SEND_CLICK, str(keyboard), str(cx - x), str(cy - y)])
+                cx, cy = keyboard.centre(control)
+                desk.run([setting("OSK_SEND_CLICK"), str(keyboard.window), str(cx - x),
+                          str(cy - y)])
             # A real click afterwards arrives alone: the sent ones did nothing before it.
-            desk.click_control(keyboard, "Button42")
+            keyboard.click("Button42")
             keys = log.wait_for_keys(2)
             self.assertEqual([(k["kind"], k["name"]) for k in keys],
                              [("press", "r"), ("release", "r")])

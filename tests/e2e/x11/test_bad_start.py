@@ -7,14 +7,15 @@ import subprocess
 import unittest
 
 from ending import no_core_dumps
-from keyboard_session import PROGRAM, TITLE, KeyboardDesktop
+from harness.settings import setting
+from harness.x11 import X11Desktop
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def start_and_wait(desk, env, timeout=30):
-    result = subprocess.run([PROGRAM], env=env, capture_output=True, text=True, timeout=timeout,
-                            preexec_fn=no_core_dumps)
+    result = subprocess.run([setting("OSK_PROGRAM")], env=env, capture_output=True, text=True,
+                            timeout=timeout, preexec_fn=no_core_dumps)
     return result.returncode, result.stderr.splitlines()
 
 
@@ -24,7 +25,7 @@ class BadStart(unittest.TestCase):
         self.assertEqual(code, 1)
         self.assertEqual(lines, [line])
         if desk is not None:
-            self.assertEqual(desk.search(TITLE, visible_only=False), [])
+            self.assertEqual(desk.search(desk.layout.title, visible_only=False), [])
             self.assertEqual(desk.held_keys(), [])
 
     def test_no_display(self):
@@ -37,7 +38,7 @@ class BadStart(unittest.TestCase):
         self.assert_refused(None, env, "onscreen-keyboard: cannot open the X display :4711")
 
     def test_a_display_that_does_not_answer(self):
-        with KeyboardDesktop(window_manager=False) as desk:
+        with X11Desktop(window_manager=False) as desk:
             server = desk.processes[0]
             server.send_signal(signal.SIGSTOP)
             try:
@@ -49,12 +50,12 @@ class BadStart(unittest.TestCase):
                                   "answer"]))
 
     def test_a_display_without_xtest(self):
-        with KeyboardDesktop(server_args=["-extension", "XTEST"]) as desk:
+        with X11Desktop(server_args=["-extension", "XTEST"]) as desk:
             self.assert_refused(desk, desk.env, f"onscreen-keyboard: the X display {desk.display} "
                                 "has no XTEST extension, which sends the keys")
 
     def test_no_usable_font(self):
-        with KeyboardDesktop() as desk:
+        with X11Desktop() as desk:
             env = dict(desk.env, FONTCONFIG_FILE=os.path.join(HERE, "no-fonts.conf"))
             self.assert_refused(desk, env, 'On-Screen Keyboard: no font matches "MS Sans Serif" '
                                 f"or stands in for it on the X display {desk.display}")
@@ -63,11 +64,11 @@ class BadStart(unittest.TestCase):
 class DesktopDpi(unittest.TestCase):
     def test_xft_dpi_outside_48_to_480_is_replaced_by_96(self):
         for value in ("inf", "1e-300", "0.01", "47", "481", "100000", "nan", "lots"):
-            with self.subTest(value), KeyboardDesktop() as desk:
+            with self.subTest(value), X11Desktop() as desk:
                 desk.run(["xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set",
                           "RESOURCE_MANAGER", f"Xft.dpi:\t{value}\n"])
                 process, window = desk.start_keyboard(stderr=subprocess.PIPE, text=True)
-                self.assertEqual(desk.geometry(window)[2:], (603, 179))
+                self.assertEqual(desk.geometry(window.window)[2:], desk.layout.client_size)
                 process.terminate()
                 _, errors = process.communicate(timeout=10)
                 self.assertEqual(errors.splitlines(),
@@ -76,11 +77,11 @@ class DesktopDpi(unittest.TestCase):
 
     def test_the_bounds_themselves_are_accepted(self):
         for value, size in (("48", (302, 90)), ("480", (3015, 895))):
-            with self.subTest(value), KeyboardDesktop(width=3200, height=2400) as desk:
+            with self.subTest(value), X11Desktop(width=3200, height=2400) as desk:
                 desk.run(["xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set",
                           "RESOURCE_MANAGER", f"Xft.dpi:\t{value}\n"])
                 process, window = desk.start_keyboard(stderr=subprocess.PIPE, text=True)
-                self.assertEqual(desk.geometry(window)[2:], size)
+                self.assertEqual(desk.geometry(window.window)[2:], size)
                 process.terminate()
                 self.assertEqual(process.communicate(timeout=10)[1], "")
 

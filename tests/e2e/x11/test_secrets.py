@@ -8,7 +8,10 @@ import os
 import re
 import unittest
 
-from keyboard_session import PROGRAM, TITLE, KeyboardDesktop, poll, wait_for_exit
+from harness.desktop import poll, wait_for_exit
+from harness.settings import setting
+from harness.keyboard import Keyboard
+from harness.x11 import X11Desktop
 
 # What the libraries read: the loader, fontconfig, Xlib's locale, error database and resources
 # (~/.Xdefaults, when the server has none), the cursor
@@ -41,28 +44,29 @@ def written_bytes(arguments):
 
 class Secrets(unittest.TestCase):
     def test_a_typing_session_writes_and_reads_nothing_of_its_own(self):
-        with KeyboardDesktop() as desk:
+        with X11Desktop() as desk:
             home = os.path.join(desk.tmp, "home")
             os.mkdir(home)
             trace = os.path.join(desk.tmp, "trace")
             env = dict(desk.env, HOME=home)
             env.pop("XAUTHORITY", None)
             tracer = desk.start(["strace", "-f", "-yy", "-x", "-s", "64", "-o", trace, "-e",
-                                 f"trace={TRACED}", PROGRAM], env=env)
-            keyboard = desk.wait_for_window(TITLE, timeout=60)
-            desk.wait_until_viewable(keyboard)
+                                 f"trace={TRACED}", setting("OSK_PROGRAM")], env=env)
+            keyboard = Keyboard(desk, desk.wait_for_window(desk.layout.title, timeout=60),
+                                desk.layout)
+            desk.wait_until_viewable(keyboard.window)
             _, _, log = desk.start_sink()
             modifiers = set()
             for toggle, key in (("LeftShift", "Button41"), ("Lctrl", "Button42"),
                                 ("Ralt", "Button43")):
-                desk.click_control(keyboard, toggle)
+                keyboard.click(toggle)
                 modifiers |= set(poll(desk.held_keys, what=f"{toggle} held"))
-                desk.click_control(keyboard, key)
-                desk.click_control(keyboard, toggle)
-            desk.click_control(keyboard, "Button59")
-            desk.click_control(keyboard, "Button59")
+                keyboard.click(key)
+                keyboard.click(toggle)
+            keyboard.click("Button59")
+            keyboard.click("Button59")
             typed = {event["keycode"] for event in log.wait_for_keys(14)} - {int(m) for m in modifiers}
-            desk.close_politely(keyboard)
+            desk.close_politely(keyboard.window)
             self.assertEqual(wait_for_exit(tracer, timeout=30), 0)
             with open(trace, encoding="utf-8", errors="replace") as lines:
                 calls = [CALL.match(line) for line in lines]
