@@ -120,8 +120,10 @@ X11Watchdog::X11Watchdog() {
     return;
   }
   pipe_ = ends[1];
-  // A watchdog gone must not take the keyboard with it on the next write.
+  // A watchdog gone must not take the keyboard with it on the next write, nor linger as a
+  // zombie: the keyboard starts no other process to wait for.
   signal(SIGPIPE, SIG_IGN);
+  signal(SIGCHLD, SIG_IGN);
 }
 
 X11Watchdog::~X11Watchdog() {

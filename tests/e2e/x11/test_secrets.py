@@ -65,7 +65,8 @@ class Secrets(unittest.TestCase):
                 keyboard.click(toggle)
             keyboard.click("Button59")
             keyboard.click("Button59")
-            typed = {event["keycode"] for event in log.wait_for_keys(14)} - {int(m) for m in modifiers}
+            modifiers = {int(keycode) for keycode in modifiers}
+            typed = {event["keycode"] for event in log.wait_for_keys(14)} - modifiers
             desk.close_politely(keyboard.window)
             self.assertEqual(wait_for_exit(tracer, timeout=30), 0)
             with open(trace, encoding="utf-8", errors="replace") as lines:
@@ -110,7 +111,7 @@ class Secrets(unittest.TestCase):
         self.assertEqual(faults, [])
         self.assertEqual(sorted(opened), [])
         self.assertEqual(written, {"display", "watchdog pipe"})
-        self.assertEqual(pipe_keycodes, {int(m) for m in modifiers})
+        self.assertEqual(pipe_keycodes, modifiers)
         self.assertEqual(pipe_keycodes & typed, set())
 
 
