@@ -136,6 +136,7 @@ void X11FormWindow::CreateHandCursorAreas() {
 }
 
 void X11FormWindow::Show() {
+  ++mapRequests_;
   XMapWindow(connection_.display(), window_);
   XFlush(connection_.display());
 }
@@ -188,6 +189,9 @@ bool X11FormWindow::HandleEvent(const XEvent& event) {
   switch (event.type) {
     case Expose:
       exposed_ = true;
+      break;
+    case MapNotify:
+      mappedOnce_ = true;
       break;
     case ButtonPress:
       if (event.xbutton.button == Button1) Press(event.xbutton.x, event.xbutton.y);

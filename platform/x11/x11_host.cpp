@@ -14,6 +14,7 @@
 namespace {
 
 const char kApplicationClass[] = "TApplication";
+constexpr int kMapRetryMilliseconds = 250;
 
 bool IsPointerEvent(int type) {
   return type == ButtonPress || type == ButtonRelease || type == MotionNotify ||
@@ -86,10 +87,15 @@ void X11Host::HandleEvent(const XEvent& event) {
 void X11Host::WaitForInput(TApplication& application) {
   pollfd sources[] = {{ConnectionNumber(connection_.display()), POLLIN, 0},
                       {quitSignals_.fd(), POLLIN, 0}};
-  if (poll(sources, 2, -1) < 0 && errno != EINTR) {
+  // Only while the window manager has not yet mapped the window does the loop wake by itself;
+  // once it has, an idle keyboard sleeps until the server or a signal has something for it.
+  const bool awaitingMap = formWindow_ != nullptr && formWindow_->AwaitingFirstMap();
+  const int ready = poll(sources, 2, awaitingMap ? kMapRetryMilliseconds : -1);
+  if (ready < 0 && errno != EINTR) {
     quitRequested_ = true;
     return;
   }
+  if (ready == 0 && awaitingMap) formWindow_->RequestMapAgain();
   if (quitSignals_.Take()) {
     if (TForm* form = application.MainForm(); form != nullptr && formWindow_ != nullptr) {
       application.Dispatch([form] { form->Close(); });
