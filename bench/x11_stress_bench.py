@@ -16,7 +16,6 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e", "x11"))
 
 
 def main():
@@ -32,7 +31,7 @@ def main():
                           os.path.join(build, "tests/sink/x11/x11_keymap_probe"))
     os.environ.setdefault("OSK_CLOSER", os.path.join(build, "tests/sink/x11/x11_close_window"))
     os.environ.setdefault("OSK_LAYOUT", os.path.join(build, "form-layout.json"))
-    import stress  # noqa: E402  (the harness reads the paths above)
+    from harness import x11_stress as stress  # the harness reads the paths above
 
     result = stress.run(args.clicks, args.seed)
     faults = stress.unpaired(result.events)

@@ -5,7 +5,7 @@ The full ten thousand, with memory, run in bench/x11_stress_bench.py."""
 import os
 import unittest
 
-import stress
+from harness import x11_stress as stress
 
 
 class Stress(unittest.TestCase):
