@@ -5,6 +5,11 @@ and after the last thousand clicks.
 
     python3 bench/x11_stress_bench.py build/linux [--clicks 10000] [--seed N]
 
+Resident memory is shown whole and split into the program's own (anonymous) and the mapped
+files'. Bursts this fast leave the keyboard behind by up to some thousand events, and Xlib keeps
+the queue entries they took for later events, so the heap keeps the high-water mark of the
+longest backlog; when that comes after the first thousand clicks, the run shows it as growth.
+
 The test command runs the same with a thousand clicks (tests/e2e/x11/test_stress.py) and checks
 the events; memory is measured here only. It needs the test packages (scripts/install-deps.sh
 test).
@@ -35,7 +40,8 @@ def main():
 
     result = stress.run(args.clicks, args.seed)
     faults = stress.unpaired(result.events)
-    first, last = result.resident[0], result.resident[-1]
+    (first, first_anon, first_file), (last, last_anon, last_file) = (result.resident[0],
+                                                                      result.resident[-1])
     growth = (last - first) / first * 100
     print(f"clicks              {result.clicks} in {result.seconds:.1f} s "
           f"({result.clicks / result.seconds:.0f} a second)")
@@ -46,7 +52,11 @@ def main():
     print(f"exit code           {result.exit_code}")
     print(f"resident memory     {first} kB after the first {stress.BATCH} clicks, {last} kB "
           f"after the last; growth {growth:+.2f} % (limit 1 %)")
-    print(f"resident per batch  {result.resident}")
+    print(f"  of it anonymous   {first_anon} kB, then {last_anon} kB "
+          f"({(last_anon - first_anon) / first_anon * 100:+.2f} %)")
+    print(f"  of it mapped files {first_file} kB, then {last_file} kB "
+          f"({(last_file - first_file) / first_file * 100:+.2f} %)")
+    print(f"resident per batch  {[all_kb for all_kb, _, _ in result.resident]}")
     ok = not faults and not result.held and result.exit_code == 0 and growth < 1
     print("result              " + ("pass" if ok else "FAIL"))
     return 0 if ok else 1

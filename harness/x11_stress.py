@@ -14,7 +14,7 @@ from harness.x11 import X11Desktop
 
 # Every key of the keyboard but Button41 ("e"), which marks the end of each batch.
 SENTINEL = "Button41"
-BATCH = 1000
+BATCH = int(os.environ.get("OSK_STRESS_BATCH", "1000"))
 
 
 def keys(layout):
@@ -22,11 +22,14 @@ def keys(layout):
 
 
 def resident_kb(pid):
+    """Resident memory in kB: all of it, the program's own (anonymous) and the mapped files'."""
+    fields = {}
     with open(f"/proc/{pid}/status", encoding="utf-8") as status:
         for line in status:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    raise KeyError("VmRSS")
+            key, _, value = line.partition(":")
+            if key in ("VmRSS", "RssAnon", "RssFile"):
+                fields[key] = int(value.split()[0])
+    return fields["VmRSS"], fields["RssAnon"], fields["RssFile"]
 
 
 def unpaired(events):
@@ -57,7 +60,7 @@ def orphan_releases(events):
 class Result:
     def __init__(self, seed, clicks, events, resident, exit_code, held, seconds):
         self.seed, self.clicks, self.events = seed, clicks, events
-        self.resident = resident  # kB after each batch
+        self.resident = resident  # (all, anonymous, file) kB after each batch
         self.exit_code, self.held, self.seconds = exit_code, held, seconds
 
     @property
