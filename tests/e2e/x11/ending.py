@@ -50,3 +50,9 @@ def stderr_of(process):
     """What an ended process wrote on its stderr pipe."""
     with process.stderr:
         return process.stderr.read()
+
+
+def open_files(pid):
+    """What a process's file descriptors refer to: {fd: "pipe:[...]", "socket:[...]", path}."""
+    folder = f"/proc/{pid}/fd"
+    return {int(fd): os.readlink(os.path.join(folder, fd)) for fd in os.listdir(folder)}

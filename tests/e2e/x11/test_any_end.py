@@ -5,7 +5,7 @@ import signal
 import subprocess
 import unittest
 
-from ending import alive, children, hold_every_toggle, no_core_dumps, stderr_of
+from ending import alive, children, hold_every_toggle, no_core_dumps, open_files, stderr_of
 from harness.desktop import poll, wait_for_exit
 from harness.settings import setting
 from harness.x11 import X11Desktop
@@ -61,6 +61,16 @@ class AnyEnd(unittest.TestCase):
             process, keyboard = self.start(desk)
             hold_every_toggle(desk, keyboard)
             watchdog = children(process.pid)[0]
+            # The watchdog holds the read end of its pipe (on 0, 1 and 2) and its own
+            # connection to the display, nothing of what the keyboard was started with.
+            files = open_files(watchdog)
+            pipe = files[0]
+            self.assertTrue(pipe.startswith("pipe:"))
+            self.assertEqual({fd: files[fd] for fd in (0, 1, 2)}, dict.fromkeys((0, 1, 2), pipe))
+            self.assertEqual(len(files), 4)
+            sockets = [f for f in files.values() if f.startswith("socket:")]
+            self.assertEqual(len(sockets), 1)
+            self.assertNotIn(sockets[0], open_files(process.pid).values())
             server = desk.processes[0]
             server.kill()
             server.wait()
