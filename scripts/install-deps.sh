@@ -10,7 +10,7 @@ build=(g++ cmake ninja-build pkg-config libx11-dev libxft-dev libxtst-dev libxi-
        fonts-dejavu-core fonts-dejavu-extra fonts-liberation)
 demo=(xvfb openbox xdotool x11-utils imagemagick python3)
 test=("${build[@]}" "${demo[@]}" libgtest-dev libbenchmark-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
-      wine64 fonts-wine xterm clang-format dpkg-dev file)
+      wine64 fonts-wine xterm clang-format strace dpkg-dev file)
 
 case "${1:-}" in
   build) wanted=("${build[@]}") ;;
