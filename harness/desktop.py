@@ -43,10 +43,11 @@ def poll(condition, timeout=10.0, interval=0.02, what="condition"):
 class Desktop:
     """Xvfb on a display of its own, with a window manager unless told to run without."""
 
-    def __init__(self, width=1280, height=1024, window_manager=True, dpi=96):
+    def __init__(self, width=1280, height=1024, window_manager=True, dpi=96, server_args=()):
         self.width, self.height = width, height
         if window_manager is True:
             window_manager = os.environ.get("OSK_WINDOW_MANAGER") or "openbox"
+        self.server_args = list(server_args)
         self.window_manager = window_manager
         self.dpi = dpi
         self.processes = []
@@ -66,7 +67,7 @@ class Desktop:
         server = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
              f"{self.width}x{self.height}x24", "-dpi", str(self.dpi), "-nolisten", "tcp",
-             "-noreset"],
+             "-noreset", *self.server_args],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         self.processes.append(server)

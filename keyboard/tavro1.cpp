@@ -58,7 +58,6 @@ TForm1::TForm1(TApplication& owner) : TForm(owner), input_(owner.Input()) {
   StayOnTop = window.stayOnTop;
   OnCreate = [this] { FormCreate(); };
   OnClose = [this] { FormClose(); };
-  OnLockStateChange = [this](KeyByte virtualKey) { LockStateChanged(virtualKey); };
 
   int tabOrder = 0;
   for (const ControlDescription& row : FormDescription()) {
@@ -82,22 +81,17 @@ TForm1::TForm1(TApplication& owner) : TForm(owner), input_(owner.Input()) {
 
 void TForm1::FormCreate() {
   Owner().Windows().SetWindowLongA(Handle(), kGwlExStyle, kWsExNoActivate);
-  // The lamps and letter legends start out showing the lock states as they are, so the first
-  // click on a lock key does what its lamp promises. Nothing is sent.
-  ShowLockState(input_, vk::NumLock, Shape1);
-  const bool capsOn = ShowLockState(input_, vk::Capital, Shape2) == 1;
-  ShowLockState(input_, vk::Scroll, Shape3);
-  if (capsOn)
-    WriteLegendBlock(*legendKeys_, {.button59 = FontStyleSet::Bold, .lettersUpper = true});
+  // The lamps and legends start out showing the lock states as they are, so the first click on
+  // a lock key does what its lamp promises.
+  LockStateChanged();
 }
 
-void TForm1::LockStateChanged(KeyByte virtualKey) {
-  if (virtualKey == vk::NumLock) ShowLockState(input_, vk::NumLock, Shape1);
-  if (virtualKey == vk::Scroll) ShowLockState(input_, vk::Scroll, Shape3);
-  if (virtualKey == vk::Capital) {
-    ShowLockState(input_, vk::Capital, Shape2);
-    ApplyCapsLegends(*legendKeys_, input_);
-  }
+void TForm1::LockStateChanged() {
+  // What a click on each lock key would show once its tap is done; nothing is sent.
+  ShowLockState(input_, vk::NumLock, Shape1);
+  ShowLockState(input_, vk::Capital, Shape2);
+  ShowLockState(input_, vk::Scroll, Shape3);
+  ApplyCapsLegends(*legendKeys_, input_);
 }
 
 void TForm1::FormClose() {

@@ -243,9 +243,11 @@ class TForm1 : public TForm {
   void FormCreate();
   // OnClose: releases Alt, Shift and Left Ctrl whatever the toggles show.
   void FormClose();
-  // A lock changed outside the lock keys' handlers: its lamp shows it as a click on its key
-  // would leave it, and for Caps Lock the legends follow as after a click on "lock".
-  void LockStateChanged(KeyByte virtualKey);
+
+  // A lock state may have changed outside the program (a physical key, another program, or the
+  // system applying a tap of ours late): the platform calls this once the system has taken the
+  // change. The three lamps and the Caps Lock legends follow; nothing is sent.
+  void LockStateChanged();
 
  private:
   InputServices& input_;

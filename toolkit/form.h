@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "toolkit/colors.h"
-#include "toolkit/input_services.h"
 #include "toolkit/widgets.h"
 #include "toolkit/window_services.h"
 
@@ -32,8 +31,6 @@ class TForm {
   bool StayOnTop = false;
   std::function<void()> OnCreate;
   std::function<void()> OnClose;
-  // The platform saw a lock's state change, by the program's own key or any other hand.
-  std::function<void(KeyByte virtualKey)> OnLockStateChange;
 
   // Every control, in the order of the form description.
   const std::vector<ControlRef>& Controls() const { return controls_; }
@@ -56,9 +53,6 @@ class TForm {
   // Raised by the application once construction is over.
   void DoCreate() {
     if (OnCreate) OnCreate();
-  }
-  void LockStateChanged(KeyByte virtualKey) {
-    if (OnLockStateChange) OnLockStateChange(virtualKey);
   }
   // The user closed the window: OnClose, then the application hears of it.
   void Close();

@@ -3,6 +3,8 @@
 namespace {
 
 constexpr UINT_PTR kSubclassId = 1;
+// Set while the pointer is over the button, until Windows reports that it left.
+constexpr char kOverProperty[] = "OnScreenKeyboard.PointerOver";
 
 bool PointerInside(HWND button, LPARAM position) {
   RECT client;
@@ -28,6 +30,16 @@ LRESULT CALLBACK TrackingProcedure(HWND button, UINT message, WPARAM wParam, LPA
       return 0;
     case WM_MOUSEMOVE:
       if (tracking) ShowPressed(button, PointerInside(button, lParam));
+      if (GetPropA(button, kOverProperty) == nullptr) {
+        SetPropA(button, kOverProperty, reinterpret_cast<HANDLE>(1));
+        TRACKMOUSEEVENT leave = {sizeof leave, TME_LEAVE, button, 0};
+        TrackMouseEvent(&leave);
+        target.PointerOver(true);
+      }
+      break;
+    case WM_MOUSELEAVE:
+      RemovePropA(button, kOverProperty);
+      target.PointerOver(false);
       break;
     case WM_LBUTTONUP:
       if (tracking) {
@@ -46,6 +58,7 @@ LRESULT CALLBACK TrackingProcedure(HWND button, UINT message, WPARAM wParam, LPA
       }
       break;
     case WM_NCDESTROY:
+      RemovePropA(button, kOverProperty);
       RemoveWindowSubclass(button, TrackingProcedure, kSubclassId);
       break;
     default:

@@ -1,7 +1,12 @@
 #include "platform/win32/win32_form_window.h"
 
+#include "keyboard/tavro1.h"
+#include "keys/sticky_modifiers.h"
 #include "platform/win32/win32_dpi_scaling.h"
+#include "platform/win32/win32_high_contrast.h"
+#include "platform/win32/win32_lock_key_input.h"
 #include "platform/win32/win32_system_colors.h"
+#include "platform/win32/win32_work_area.h"
 #include "toolkit/application.h"
 
 namespace {
@@ -12,6 +17,9 @@ constexpr char kFormWindowClass[] = "TForm1";
 // A single border that cannot be dragged to resize, a caption, the system menu with the close
 // box, and a minimize box but no maximize box.
 constexpr DWORD kFormStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+
+// Posted on a lock key's raw input, so the lamps are read once the system has taken the key.
+constexpr UINT kLockKeyInput = WM_APP + 1;
 
 DWORD CreationExStyle(const TForm& form) {
   return form.StayOnTop ? WS_EX_TOPMOST : 0;
@@ -29,7 +37,7 @@ void Win32FormWindow::RegisterClass(HINSTANCE instance, HICON icon, HICON smallI
 }
 
 Win32FormWindow::Win32FormWindow(TForm& form, HINSTANCE instance, HWND applicationWindow)
-    : form_(form) {
+    : form_(form), faceName_(ScalableFaceFor(form.FontName)) {
   appearance_.groundColor = form.Color;
   appearance_.textColor = form.FontColor;
   appearance_.groundBrush = GroundBrushOf(form.Color);
@@ -38,11 +46,14 @@ Win32FormWindow::Win32FormWindow(TForm& form, HINSTANCE instance, HWND applicati
                       form.Left, form.Top, 0, 0, applicationWindow, nullptr, instance, this);
   // Only now is the monitor known, and with it the dpi to lay out for.
   appearance_.dpi = WindowDpi(window_);
-  appearance_.fonts.Create(form.FontName, form.FontHeight, appearance_.dpi);
+  appearance_.fonts.Create(faceName_, form.FontHeight, appearance_.dpi);
+  appearance_.buttonTheme.Open(window_);
   for (const ControlRef& control : form.Controls()) {
     peers_.push_back(CreateControlPeer(control, window_, appearance_, form.Owner()));
   }
   ApplyDpi(appearance_.dpi, POINT{form.Left, form.Top});
+  KeepInsideWorkArea();
+  ReceiveKeyboardInput(window_);
 }
 
 Win32FormWindow::~Win32FormWindow() {
@@ -61,14 +72,36 @@ SIZE Win32FormWindow::OuterSize(UINT dpi) const {
 }
 
 void Win32FormWindow::ApplyDpi(UINT dpi, POINT origin) {
+  // The old fonts stay alive until every control has been given the new ones.
+  Win32FormFonts previous;
   if (dpi != appearance_.dpi) {
     appearance_.dpi = dpi;
-    appearance_.fonts.Create(form_.FontName, form_.FontHeight, dpi);
+    previous = std::move(appearance_.fonts);
+    appearance_.fonts.Create(faceName_, form_.FontHeight, dpi);
   }
   const SIZE size = OuterSize(dpi);
   SetWindowPos(window_, nullptr, origin.x, origin.y, size.cx, size.cy,
                SWP_NOZORDER | SWP_NOACTIVATE);
   for (const auto& peer : peers_) peer->Place();
+}
+
+void Win32FormWindow::KeepInsideWorkArea() {
+  RECT outer;
+  GetWindowRect(window_, &outer);
+  const POINT inside = TopLeftInside(outer, WorkAreaFor(outer));
+  if (inside.x == outer.left && inside.y == outer.top) return;
+  SetWindowPos(window_, nullptr, inside.x, inside.y, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32FormWindow::ShowLockStates() {
+  if (auto* keyboard = dynamic_cast<TForm1*>(&form_)) {
+    form_.Owner().Dispatch([keyboard] { keyboard->LockStateChanged(); });
+  }
+}
+
+void Win32FormWindow::RepaintAll() const {
+  RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 LRESULT Win32FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -82,9 +115,13 @@ LRESULT Win32FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
       FillRect(reinterpret_cast<HDC>(wParam), &client, appearance_.groundBrush);
       return 1;
     }
+    // A themed push button fills around its rounded corners with this brush: the form's
+    // ground, as around the speed buttons.
+    case WM_CTLCOLORBTN:
+      return reinterpret_cast<LRESULT>(appearance_.groundBrush);
     case WM_CTLCOLORSTATIC: {
       HDC dc = reinterpret_cast<HDC>(wParam);
-      SetTextColor(dc, ColorRefOf(appearance_.textColor));
+      SetTextColor(dc, GroundTextColor(appearance_));
       SetBkColor(dc, ColorRefOf(appearance_.groundColor));
       return reinterpret_cast<LRESULT>(appearance_.groundBrush);
     }
@@ -100,6 +137,19 @@ LRESULT Win32FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
         return 0;
       }
       break;
+    case WM_INPUT:
+      if (IsLockKeyInput(reinterpret_cast<HRAWINPUT>(lParam))) {
+        PostMessageA(window_, kLockKeyInput, 0, 0);
+      }
+      break;  // the default procedure frees the input
+    case kLockKeyInput:
+      ShowLockStates();
+      return 0;
+    case WM_ENDSESSION:
+      // Log-off or shut-down ends the process without a close: what the toggles hold goes up
+      // now, as a close would send it.
+      if (wParam) ReleaseModifiersOnClose(form_.Owner().Input());
+      return 0;
     case WM_CLOSE:
       // The window goes when the program ends; an OnClose that fails leaves it open.
       form_.Owner().Dispatch([this] { form_.Close(); });
@@ -112,6 +162,15 @@ LRESULT Win32FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
       }
       break;
     }
+    // The ground and text colours are read as the controls paint; they only need painting.
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+      RepaintAll();
+      break;
+    case WM_THEMECHANGED:
+      appearance_.buttonTheme.Open(window_);
+      RepaintAll();
+      break;
     case WM_GETDPISCALEDSIZE: {
       *reinterpret_cast<SIZE*>(lParam) = OuterSize(static_cast<UINT>(wParam));
       return TRUE;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/win32/win32_api.h"
@@ -33,9 +34,17 @@ class Win32FormWindow {
   // Sizes the window and lays out the controls for `dpi`, with the outer top-left at `origin`.
   void ApplyDpi(UINT dpi, POINT origin);
   SIZE OuterSize(UINT dpi) const;
+  // Moves the window the least distance that puts all of it inside its monitor's work area.
+  void KeepInsideWorkArea();
+  // The lamps and Caps Lock legends as the system's lock states now are.
+  void ShowLockStates();
+
+  // Repaints the form and every control, after a change of colours, contrast or style.
+  void RepaintAll() const;
 
   TForm& form_;
   HWND window_ = nullptr;
+  std::string faceName_;
   Win32FormAppearance appearance_;
   std::vector<std::unique_ptr<Win32ControlPeer>> peers_;
 };

@@ -31,7 +31,10 @@ X11Fonts::X11Fonts(const X11Connection& connection, const TForm& form)
     }
   }
   if (bold_ == nullptr) bold_ = Open(true, false);
-  if (plain_ == nullptr || bold_ == nullptr) throw std::runtime_error("no font for the keys");
+  if (plain_ == nullptr || bold_ == nullptr) {
+    throw std::runtime_error("no font matches \"" + family_ +
+                             "\" or stands in for it on the X display " + connection.name());
+  }
 }
 
 X11Fonts::~X11Fonts() {

@@ -71,7 +71,7 @@ X11FormWindow::~X11FormWindow() {
   fonts_.reset();
   Display* display = connection_.display();
   XFreePixmap(display, buffer_);
-  XDestroyWindow(display, window_);
+  if (!destroyed_) XDestroyWindow(display, window_);
   XFreeCursor(display, hand_);
   XFreeCursor(display, arrow_);
 }
@@ -201,6 +201,9 @@ bool X11FormWindow::HandleEvent(const XEvent& event) {
       break;
     case ButtonRelease:
       if (event.xbutton.button == Button1) Release(event.xbutton.x, event.xbutton.y);
+      break;
+    case DestroyNotify:
+      destroyed_ = event.xdestroywindow.window == window_;
       break;
     case ClientMessage:
       if (event.xclient.message_type == connection_.atoms().wmProtocols &&

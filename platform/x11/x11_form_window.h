@@ -32,6 +32,8 @@ class X11FormWindow {
   void RequestMapAgain() { Show(); }
   // Handles an event if it is one of this window's; says whether it was.
   bool HandleEvent(const XEvent& event);
+  // Whether another client destroyed the window.
+  bool Destroyed() const { return destroyed_; }
   // Brings the window up to date with the model after the events at hand.
   void PaintIfNeeded();
 
@@ -65,4 +67,5 @@ class X11FormWindow {
   static constexpr int kMaxMapRequests = 40;
   int mapRequests_ = 0;
   bool mappedOnce_ = false;
+  bool destroyed_ = false;
 };

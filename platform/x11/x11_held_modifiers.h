@@ -6,6 +6,7 @@
 
 #include "keys/virtual_keys.h"
 #include "platform/x11/x11_keycodes.h"
+#include "platform/x11/x11_watchdog.h"
 #include "toolkit/input_services.h"
 
 // Shift, Ctrl and Alt as the toggles hold them. Window managers bind Alt+click (and openbox
@@ -16,8 +17,9 @@
 // while the pointer is over the keyboard.
 class X11HeldModifiers {
  public:
-  X11HeldModifiers(Display* display, const X11Keycodes& keycodes)
-      : display_(display), keycodes_(keycodes) {}
+  // The watchdog, when there is one, hears of every key this holds in the server.
+  X11HeldModifiers(Display* display, const X11Keycodes& keycodes, X11Watchdog* watchdog)
+      : display_(display), keycodes_(keycodes), watchdog_(watchdog) {}
   X11HeldModifiers(const X11HeldModifiers&) = delete;
   X11HeldModifiers& operator=(const X11HeldModifiers&) = delete;
   // A key pressed through XTest stays held after its client is gone.
@@ -49,10 +51,11 @@ class X11HeldModifiers {
   void ReleaseInServer(Slot& slot);
   void HoldInServer();
   void LetGoInServer();
-  void Send(KeyCode keycode, bool press);
+  void Send(KeyByte virtualKey, KeyCode keycode, bool press);
 
   Display* display_;
   const X11Keycodes& keycodes_;
+  X11Watchdog* watchdog_;
   // In the order they go down; they come up in the reverse order.
   std::array<Slot, 3> slots_{{{vk::Shift}, {vk::LControl}, {vk::Menu}}};
   bool pointerInside_ = false;

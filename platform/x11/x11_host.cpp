@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <stdexcept>
 
 #include "platform/x11/x11_properties.h"
 #include "toolkit/application.h"
@@ -14,6 +15,11 @@ namespace {
 
 const char kApplicationClass[] = "TApplication";
 constexpr int kMapRetryMilliseconds = 250;
+
+bool IsPointerEvent(int type) {
+  return type == ButtonPress || type == ButtonRelease || type == MotionNotify ||
+         type == EnterNotify || type == LeaveNotify;
+}
 
 }  // namespace
 
@@ -44,6 +50,10 @@ X11Host::~X11Host() {
 
 WindowHandle X11Host::CreateFormWindow(TForm& form) {
   formWindow_ = std::make_unique<X11FormWindow>(connection_, form, applicationWindow_);
+  if (connection_.CreationFailed()) {
+    throw std::runtime_error("the X display " + connection_.name() +
+                             " could not create the keyboard window");
+  }
   form_ = &form;
   pointerPresence_ = std::make_unique<X11PointerPresence>(
       connection_.display(), formWindow_->Handle(),
@@ -84,6 +94,8 @@ void X11Host::HandleEvent(XEvent& event) {
     return;
   }
   if (keyboardEvents_.HandleEvent(event, form_)) return;
+  // Clicks come from the pointer: another client's XSendEvent must not type a key or hold one.
+  if (event.xany.send_event && IsPointerEvent(event.type)) return;
   if (pointerPresence_ != nullptr) pointerPresence_->Observe(event);
   if (windowFit_ != nullptr) windowFit_->Observe(event);
   if (aboveFullscreen_ != nullptr) aboveFullscreen_->Observe(event);
@@ -118,6 +130,11 @@ void X11Host::RunMessageLoop(TApplication& application) {
       XEvent event;
       XNextEvent(display, &event);
       HandleEvent(event);
+      // Without its window the keyboard is no use and would only keep the next start from
+      // showing one; what it holds is released on the way out.
+      if (formWindow_ != nullptr && formWindow_->Destroyed()) {
+        throw std::runtime_error("another client destroyed the keyboard window");
+      }
     }
     if (quitRequested_) break;
     if (formWindow_ != nullptr) formWindow_->PaintIfNeeded();

@@ -2,8 +2,10 @@
 
 #include <X11/XKBlib.h>
 
+#include <algorithm>
+
 #include "keys/virtual_keys.h"
-#include "toolkit/application.h"
+#include "platform/x11/x11_lock_refresh.h"
 
 X11KeyboardEvents::X11KeyboardEvents(Display* display, X11InputServices& input)
     : display_(display),
@@ -41,9 +43,8 @@ void X11KeyboardEvents::KeymapChanged() {
   FindIndicators();
 }
 
-void X11KeyboardEvents::Tell(TForm* form, KeyByte virtualKey) {
-  if (form == nullptr) return;
-  form->Owner().Dispatch([form, virtualKey] { form->LockStateChanged(virtualKey); });
+void X11KeyboardEvents::Tell(TForm* form) {
+  if (form != nullptr) RefreshLockStates(*form);
 }
 
 bool X11KeyboardEvents::HandleEvent(XEvent& event, TForm* form) {
@@ -63,19 +64,18 @@ bool X11KeyboardEvents::HandleEvent(XEvent& event, TForm* form) {
       KeymapChanged();
       break;
     case XkbIndicatorStateNotify:
-      for (const Lock& lock : locks_) {
-        if (lock.index >= 0 && (xkb.indicators.changed & (1u << lock.index)) != 0) {
-          Tell(form, lock.virtualKey);
-        }
+      if (std::any_of(locks_.begin(), locks_.end(), [&xkb](const Lock& lock) {
+            return lock.index >= 0 && (xkb.indicators.changed & (1u << lock.index)) != 0;
+          })) {
+        Tell(form);
       }
       break;
     case XkbStateNotify:
-      if (xkb.state.event_type == KeyRelease) {
-        for (const Lock& lock : locks_) {
-          if (xkb.state.keycode == input_.Keycodes().For(lock.virtualKey, false)) {
-            Tell(form, lock.virtualKey);
-          }
-        }
+      if (xkb.state.event_type == KeyRelease &&
+          std::any_of(locks_.begin(), locks_.end(), [this, &xkb](const Lock& lock) {
+            return xkb.state.keycode == input_.Keycodes().For(lock.virtualKey, false);
+          })) {
+        Tell(form);
       }
       break;
     default:

@@ -29,7 +29,7 @@ class X11KeyboardEvents {
 
   void FindIndicators();
   void KeymapChanged();
-  void Tell(TForm* form, KeyByte virtualKey);
+  void Tell(TForm* form);
 
   Display* display_;
   X11InputServices& input_;

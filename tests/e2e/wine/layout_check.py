@@ -10,7 +10,7 @@ WS_EX_TOPMOST, WS_EX_NOACTIVATE = 0x00000008, 0x08000000
 
 WINDOW_CLASS = {"button": "Button", "speed_button": "Button", "shape": "Static",
                 "label": "Static", "image": "Static"}
-# The controls whose window text a screen reader reads.
+# The controls whose window text is their caption, or a key's full name where it shows none.
 READ_KINDS = ("button", "speed_button", "label")
 
 
@@ -53,11 +53,18 @@ class LayoutCheck:
                         scaled(row["left"] + row["width"], scale) - scaled(row["left"], scale),
                         scaled(row["top"] + row["height"], scale) - scaled(row["top"], scale))
             got = tuple(int(control[k]) for k in ("left", "top", "width", "height"))
-            self.assertEqual(got, expected, f"{name} is not at its place")
+            if row["kind"] == "label" and scale != 1:
+                # A label is as large as its text in the font at the window's dpi, which need
+                # not grow in step with the layout.
+                self.assertEqual(got[:2], expected[:2], f"{name} is not at its place")
+                self.assertGreaterEqual(got[2], expected[2], f"{name} is narrower than its text")
+                self.assertGreaterEqual(got[3], expected[3], f"{name} is lower than its text")
+            else:
+                self.assertEqual(got, expected, f"{name} is not at its place")
             if row["kind"] in READ_KINDS:
                 if row["handler"] and not row["caption"]:
                     self.assertTrue(row["accessible_name"], f"{name} has nothing to be read")
-                text = row["accessible_name"] or row["caption"]
+                text = row["caption"] or row["accessible_name"]
                 self.assertEqual(control["text"], text, f"{name} reads wrong")
         # The backslash holder lies wholly below the client area.
         holder = probe.controls[layout.index("Button87")]

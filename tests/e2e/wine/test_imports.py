@@ -1,5 +1,6 @@
 """The Windows program stands alone: it imports only DLLs every Windows has, is a GUI program,
-and carries its icon and its manifest (per-monitor dpi awareness, common controls 6)."""
+and carries its icon, its manifest (per-monitor dpi awareness, common controls 6) and the
+file's version and names, which Explorer's Details tab and Task Manager show."""
 
 import re
 import subprocess
@@ -7,7 +8,8 @@ import unittest
 
 from harness.settings import setting
 
-SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "msvcrt.dll"}
+SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "msvcrt.dll",
+               "ole32.dll", "oleaut32.dll", "oleacc.dll"}
 
 
 class Imports(unittest.TestCase):
@@ -34,6 +36,24 @@ class Imports(unittest.TestCase):
         self.assertRegex(resources, re.compile(r"^1 14 /\* RT_GROUP_ICON \*/", re.M), "no icon 1")
         self.assertRegex(resources, re.compile(r"^1 24 /\* RT_MANIFEST \*/", re.M),
                          "no manifest 1")
+
+        # The project's version in four parts, the same in the file's version, its strings
+        # and the manifest's identity.
+        parts = (setting("OSK_VERSION").split(".") + ["0"] * 4)[:4]
+        dotted = ".".join(parts)
+        for field in ("FILEVERSION", "PRODUCTVERSION"):
+            self.assertRegex(resources, re.compile(f"^ {field} " + ", ".join(parts) + "$", re.M))
+        strings = dict(re.findall(r'^\s*VALUE "(\w+)", "([^"]*)"$', resources, re.M))
+        self.assertEqual(strings.get("FileDescription"), "On-Screen Keyboard")
+        self.assertEqual(strings.get("ProductName"), "On-Screen Keyboard")
+        self.assertEqual((strings.get("FileVersion"), strings.get("ProductVersion")),
+                         (dotted, dotted))
+        self.assertEqual(strings.get("OriginalFilename"), "onscreen-keyboard.exe")
+        identity = re.search(rb'<assemblyIdentity type="win32" name="Lumet.OnScreenKeyboard" '
+                             rb'version="([^"]+)"', image)
+        self.assertEqual(identity.group(1).decode(), dotted, "manifest version")
+        # Built without the option it asks for no UI access, which only a signed build may.
+        self.assertIn(b'uiAccess="false"', image)
 
 
 if __name__ == "__main__":

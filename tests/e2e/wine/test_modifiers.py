@@ -61,22 +61,25 @@ class Modifiers(unittest.TestCase):
         self.assertEqual(got, messages, what)
         self.assertEqual(self.desktop.focused_window(), self.sink, f"{what}: the sink lost the focus")
 
-    def checkered(self, name):
-        """Whether the toggle's face shows the checker of a button that stays down."""
+    def face(self, name):
+        """Two pixels of the toggle's face, side by side: the classic look checkers a button
+        that stays down, a visual style draws it pressed in colours of its own."""
         row = self.keyboard.layout[name]
         left, top = self.keyboard.at(row["left"] + 4, row["top"] + 4)
-        return self.desktop.pixel(left, top) != self.desktop.pixel(left + 1, top)
+        return self.desktop.pixel(left, top), self.desktop.pixel(left + 1, top)
 
     def legend(self, name):
         return self.wine.probe().controls[self.keyboard.layout.index(name)]["text"]
 
     def test_toggles_hold_for_the_next_key_and_legends_follow_shift(self):
         for toggle, key, press, combined, release, alone in CASES:
+            up = self.face(toggle)
             self.click(toggle, press)
-            poll(lambda: self.checkered(toggle), what=f"{toggle} drawn down")
+            poll(lambda: self.face(toggle) != up, what=f"{toggle} drawn down")
+            down = self.face(toggle)
             self.click(key, combined)
             self.click(toggle, release)
-            poll(lambda: not self.checkered(toggle), what=f"{toggle} drawn up")
+            poll(lambda: self.face(toggle) != down, what=f"{toggle} drawn up")
             self.click(key, alone)
 
         # The legends follow Shift: upper case and the shifted symbols while it is down.

@@ -20,7 +20,8 @@ add_e2e_test(wine.prefix ${WINE_TEST_SOURCE}/make_prefix.py
              ARGS ${WINE_TEST_STATE}/prefix
              PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 300)
 
-foreach(name keys modifiers lock_keys single_instance close layout dpi)
+foreach(name keys modifiers lock_keys single_instance close layout dpi accessibility look
+             scaling font work_area abnormal_end race stress notepad)
   add_e2e_test(wine.${name} ${WINE_TEST_SOURCE}/test_${name}.py
                ARGS -v
                ENVIRONMENT ${WINE_TEST_ENVIRONMENT}
@@ -31,4 +32,8 @@ endforeach()
 add_e2e_test(wine.imports ${WINE_TEST_SOURCE}/test_imports.py
              ARGS -v
              ENVIRONMENT OSK_PROGRAM=${WINE_WINDOWS_EXE} OSK_OBJDUMP=${MINGW_OBJDUMP}
-                         OSK_WINDRES=${MINGW_WINDRES})
+                         OSK_WINDRES=${MINGW_WINDRES} OSK_VERSION=${PROJECT_VERSION})
+
+# The manifest that asks for UI access is a build option.
+add_e2e_test(wine.ui_access_option ${WINE_TEST_SOURCE}/test_ui_access.py
+             ARGS ${CMAKE_COMMAND} ${PROJECT_SOURCE_DIR} ${WINE_TEST_STATE})

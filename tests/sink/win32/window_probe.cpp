@@ -8,13 +8,36 @@
 //   control class=Button left=1 top=4 width=25 height=23 visible=1 text=esc
 //
 // Control places are in the form's client coordinates. With "close" as its argument it asks
-// the keyboard to close, as its close box does.
+// the keyboard to close, as its close box does. Other commands:
+//
+//   accessible             what a screen reader reads of each control, through MSAA:
+//                          "accessible role=43 state=8 value=on name=Num Lock light"
+//                          (role and state in hex; value "-" where there is none)
+//   measure FACE HEIGHT T  the size of text T in that font: "extent width=24 height=13"
+//   syscolor INDEX RRGGBB  sets a system colour, as the control panel does
+//   keys                   prints "held=10,A0" (hex): every key the system reads as down now
+//   tap VK                 taps the virtual key VK (hex) through keybd_event, as another
+//                          program would
+//   text CLASS             prints "text=..." of the edit control in the top-level window of
+//                          that class, as an application such as Notepad holds what was typed
+//   endsession             tells the keyboard the session ends, as log-off does
+//                          (WM_QUERYENDSESSION, then WM_ENDSESSION), and leaves it running
+//   activate               makes the keyboard's application window the foreground window, as
+//                          the taskbar of Windows does when its button is clicked
+//   crash                  makes the keyboard process fault: a thread started in it at an
+//                          address that holds no code, so the fault goes the way of any
+//                          unhandled one
 
 #define NOMINMAX
 #define WIN32_LEAN_AND_MEAN
+#include <objbase.h>
+// Defines IID_IAccessible here rather than taking the import library's thunk of that name.
+#include <initguid.h>
+#include <oleacc.h>
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -40,9 +63,120 @@ BOOL CALLBACK PrintControl(HWND control, LPARAM formParam) {
   return TRUE;
 }
 
+void PrintText(const char* key, BSTR text) {
+  std::printf(" %s=", key);
+  if (text == nullptr || text[0] == 0) {
+    std::printf("-");
+  } else {
+    for (const wchar_t* c = text; *c; ++c)
+      std::printf("%c", *c < 128 ? static_cast<char>(*c) : '?');
+  }
+}
+
+BOOL CALLBACK PrintAccessible(HWND control, LPARAM) {
+  IAccessible* accessible = nullptr;
+  const HRESULT found =
+      AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                 reinterpret_cast<void**>(&accessible));
+  if (FAILED(found)) {
+    std::printf("accessible none error=%lX\n", static_cast<unsigned long>(found));
+    return TRUE;
+  }
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  VARIANT role;
+  VariantInit(&role);
+  VARIANT state;
+  VariantInit(&state);
+  accessible->get_accRole(self, &role);
+  accessible->get_accState(self, &state);
+  BSTR value = nullptr;
+  BSTR name = nullptr;
+  accessible->get_accValue(self, &value);
+  accessible->get_accName(self, &name);
+  std::printf("accessible role=%lX state=%lX", role.vt == VT_I4 ? role.lVal : -1L,
+              state.vt == VT_I4 ? state.lVal : -1L);
+  PrintText("value", value);
+  PrintText("name", name);
+  std::printf("\n");
+  SysFreeString(value);
+  SysFreeString(name);
+  accessible->Release();
+  return TRUE;
+}
+
+int PrintHeldKeys() {
+  std::printf("held=");
+  const char* separator = "";
+  for (int key = 1; key < 256; ++key) {
+    if (GetAsyncKeyState(key) & 0x8000) {
+      std::printf("%s%02X", separator, key);
+      separator = ",";
+    }
+  }
+  std::printf("\n");
+  return 0;
+}
+
+int Tap(const char* key) {
+  const BYTE virtualKey = static_cast<BYTE>(std::strtoul(key, nullptr, 16));
+  const BYTE scan = static_cast<BYTE>(MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC));
+  keybd_event(virtualKey, scan, 0, 0);
+  keybd_event(virtualKey, scan, KEYEVENTF_KEYUP, 0);
+  return 0;
+}
+
+int PrintEditText(const char* className) {
+  HWND window = FindWindowA(className, nullptr);
+  HWND edit = window != nullptr ? FindWindowExA(window, nullptr, "Edit", nullptr) : nullptr;
+  if (edit == nullptr) return 1;
+  char text[4096] = {};
+  SendMessageA(edit, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+  std::printf("text=%s\n", text);
+  return 0;
+}
+
+int Crash(HWND form) {
+  DWORD processId = 0;
+  GetWindowThreadProcessId(form, &processId);
+  HANDLE process = OpenProcess(PROCESS_ALL_ACCESS, FALSE, processId);
+  if (process == nullptr) return 1;
+  // Page 0 is never mapped: the thread faults on its first instruction.
+  auto* nowhere = reinterpret_cast<LPTHREAD_START_ROUTINE>(static_cast<UINT_PTR>(0x10));
+  HANDLE thread = CreateRemoteThread(process, nullptr, 0, nowhere, nullptr, 0, nullptr);
+  if (thread == nullptr) return 1;
+  WaitForSingleObject(process, 20000);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "keys") == 0) return PrintHeldKeys();
+  if (argc == 3 && std::strcmp(argv[1], "tap") == 0) return Tap(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "text") == 0) return PrintEditText(argv[2]);
+  if (argc == 5 && std::strcmp(argv[1], "measure") == 0) {
+    HFONT font = CreateFontA(std::atoi(argv[3]), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                             DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                             DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, argv[2]);
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ previous = SelectObject(screen, font);
+    SIZE size = {};
+    GetTextExtentPoint32A(screen, argv[4], static_cast<int>(std::strlen(argv[4])), &size);
+    SelectObject(screen, previous);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(font);
+    std::printf("extent width=%ld height=%ld\n", size.cx, size.cy);
+    return 0;
+  }
+  if (argc == 4 && std::strcmp(argv[1], "syscolor") == 0) {
+    const int element = std::atoi(argv[2]);
+    const unsigned long rgb = std::strtoul(argv[3], nullptr, 16);
+    const COLORREF colour = RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    return SetSysColors(1, &element, &colour) ? 0 : 1;
+  }
   HWND form = FindWindowA("TForm1", kTitle);
   HWND application = FindWindowA("TApplication", kTitle);
   if (form == nullptr) {
@@ -51,6 +185,23 @@ int main(int argc, char** argv) {
   }
   if (argc == 2 && std::strcmp(argv[1], "close") == 0) {
     return PostMessageA(form, WM_SYSCOMMAND, SC_CLOSE, 0) ? 0 : 1;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "accessible") == 0) {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    EnumChildWindows(form, PrintAccessible, 0);
+    CoUninitialize();
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "crash") == 0) return Crash(form);
+  if (argc == 2 && std::strcmp(argv[1], "activate") == 0) {
+    return application != nullptr && SetForegroundWindow(application) ? 0 : 1;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "endsession") == 0) {
+    DWORD_PTR agreed = 0;
+    SendMessageTimeoutA(form, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 5000, &agreed);
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(form, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_NORMAL, 5000, &ignored);
+    return agreed ? 0 : 1;
   }
 
   RECT outer;
