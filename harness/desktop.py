@@ -77,7 +77,7 @@ class Desktop:
             raise RuntimeError("Xvfb did not start")
         self.display = ":" + number
         if self.window_manager:
-            home = os.path.join(self.tmp, "home")
+            home = os.path.join(self.tmp, "window-manager-home")
             os.makedirs(home)
             env = {key: value for key, value in self.env.items()
                    if not key.startswith("XDG_") and key != "DBUS_SESSION_BUS_ADDRESS"}

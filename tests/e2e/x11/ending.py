@@ -17,7 +17,9 @@ def hold_every_toggle(desk, keyboard):
     """Puts the six toggles down; returns the keycodes the server then holds."""
     for toggle in TOGGLES:
         keyboard.click(toggle)
-    # Shift, Ctrl and Alt, each held by two toggles: three keys down.
+    # The server holds them once the pointer is off the keyboard. Shift, Ctrl and Alt, each held
+    # by two toggles: three keys down.
+    desk.move_pointer(5, 5)
     return poll(lambda: (lambda held: held if len(held) == 3 else None)(desk.held_keys()),
                 what="three modifiers held by the six toggles")
 

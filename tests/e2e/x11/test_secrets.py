@@ -57,10 +57,12 @@ class Secrets(unittest.TestCase):
             desk.wait_until_viewable(keyboard.window)
             _, _, log = desk.start_sink()
             modifiers = set()
-            for toggle, key in (("LeftShift", "Button41"), ("Lctrl", "Button42"),
-                                ("Ralt", "Button43")):
+            # Over the keyboard a toggle's key goes down only around the next key.
+            for toggle, modifier, key in (("LeftShift", "Shift_L", "Button41"),
+                                          ("Lctrl", "Control_L", "Button42"),
+                                          ("Ralt", "Alt_L", "Button43")):
                 keyboard.click(toggle)
-                modifiers |= set(poll(desk.held_keys, what=f"{toggle} held"))
+                modifiers.add(desk.probe("keycode", modifier))
                 keyboard.click(key)
                 keyboard.click(toggle)
             keyboard.click("Button59")
