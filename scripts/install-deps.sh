@@ -5,7 +5,7 @@
 #   scripts/install-deps.sh test    everything the whole test command needs
 set -euo pipefail
 
-build=(g++ cmake ninja-build pkg-config libx11-dev libxft-dev libxtst-dev libxi-dev
+build=(g++ cmake ninja-build pkg-config libx11-dev libxft-dev libxtst-dev libxi-dev libxdamage-dev
        fonts-dejavu-core fonts-dejavu-extra fonts-liberation)
 demo=(xvfb openbox xdotool x11-utils imagemagick python3)
 test=("${build[@]}" "${demo[@]}" libgtest-dev libbenchmark-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
