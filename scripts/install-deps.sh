@@ -5,11 +5,11 @@
 #   scripts/install-deps.sh test    everything the whole test command needs
 set -euo pipefail
 
-build=(g++ cmake ninja-build pkg-config libx11-dev libxft-dev libxtst-dev libxi-dev libxdamage-dev
+build=(g++ cmake ninja-build pkg-config libx11-dev libxft-dev libxtst-dev libxi-dev
        fonts-dejavu-core fonts-dejavu-extra fonts-liberation)
 demo=(xvfb openbox xdotool x11-utils imagemagick python3)
 test=("${build[@]}" "${demo[@]}" libgtest-dev libbenchmark-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
-      wine64 fonts-wine xterm clang-format)
+      wine64 fonts-wine xterm clang-format libxdamage-dev)
 
 case "${1:-}" in
   build) wanted=("${build[@]}") ;;
