@@ -15,6 +15,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -43,18 +44,24 @@ int IgnoreErrors(Display*, XErrorEvent*) {
 
 // Waits for the next event up to `timeoutMs`; says whether one is there.
 bool WaitForEvent(Display* display, double timeoutMs) {
-  if (XPending(display) > 0) return true;
-  pollfd source{ConnectionNumber(display), POLLIN, 0};
-  const int wait = timeoutMs < 0 ? -1 : static_cast<int>(timeoutMs + 0.999);
-  if (poll(&source, 1, wait) <= 0) return false;
-  return XPending(display) > 0;
+  const double deadline = NowMs() + timeoutMs;
+  for (;;) {
+    if (XPending(display) > 0) return true;
+    const double left = deadline - NowMs();
+    if (left <= 0) return false;
+    pollfd source{ConnectionNumber(display), POLLIN, 0};
+    poll(&source, 1, static_cast<int>(left + 0.999));
+  }
 }
 
+// WM_NAME as its bytes, whatever its type: the keyboard writes it as UTF8_STRING.
 std::string NameOf(Display* display, Window window) {
-  char* name = nullptr;
+  XTextProperty name{};
   std::string result;
-  if (XFetchName(display, window, &name) && name != nullptr) result = name;
-  if (name != nullptr) XFree(name);
+  if (XGetWMName(display, window, &name) && name.value != nullptr) {
+    result.assign(reinterpret_cast<const char*>(name.value), name.nitems);
+  }
+  if (name.value != nullptr) XFree(name.value);
   return result;
 }
 
@@ -143,6 +150,11 @@ int FirstPaint(Display* display, const char* title, char** argv) {
   const pid_t pid = fork();
   if (pid < 0) Fail("cannot fork");
   if (pid == 0) {
+    // The program outlives the probe: it must not hold the probe's output open.
+    const int nowhere = open("/dev/null", O_RDWR);
+    dup2(nowhere, STDOUT_FILENO);
+    dup2(nowhere, STDERR_FILENO);
+    close(ConnectionNumber(display));
     execvp(argv[0], argv);
     _exit(127);
   }
