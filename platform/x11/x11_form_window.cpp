@@ -37,7 +37,8 @@ X11FormWindow::X11FormWindow(X11Connection& connection, TForm& form, Window appl
     : connection_(connection),
       form_(form),
       width_(connection.Scaled(form.ClientWidth)),
-      height_(connection.Scaled(form.ClientHeight)) {
+      height_(connection.Scaled(form.ClientHeight)),
+      dirty_(form.Controls().size()) {
   Display* display = connection_.display();
   arrow_ = XCreateFontCursor(display, XC_left_ptr);
   hand_ = XCreateFontCursor(display, XC_hand2);
@@ -59,9 +60,9 @@ X11FormWindow::X11FormWindow(X11Connection& connection, TForm& form, Window appl
                     static_cast<unsigned>(DefaultDepth(display, connection_.screen())));
   fonts_ = std::make_unique<X11Fonts>(connection_, form_);
   painter_ = std::make_unique<X11Painter>(connection_, buffer_);
-  for (const ControlRef& control : form_.Controls()) {
-    peers_.push_back(std::make_unique<X11ControlPeer>([this] { Invalidate(); }));
-    ControlOf(control).SetPeer(peers_.back().get());
+  for (std::size_t index = 0; index < form_.Controls().size(); ++index) {
+    peers_.push_back(std::make_unique<X11ControlPeer>([this, index] { dirty_.Mark(index); }));
+    ControlOf(form_.Controls()[index]).SetPeer(peers_.back().get());
   }
 }
 
@@ -159,16 +160,21 @@ bool X11FormWindow::PressedIsUnder(int x, int y) const {
   return pressed_ != nullptr && Bounds(ControlOf(*pressed_)).Contains(x, y);
 }
 
+void X11FormWindow::InvalidatePressed() {
+  if (pressed_ != nullptr)
+    dirty_.Mark(static_cast<std::size_t>(pressed_ - form_.Controls().data()));
+}
+
 void X11FormWindow::Press(int x, int y) {
   pressed_ = ClickableAt(x, y);
   pressedShownDown_ = pressed_ != nullptr;
-  if (pressed_ != nullptr) Invalidate();
+  InvalidatePressed();
 }
 
 void X11FormWindow::Drag(int x, int y) {
   if (pressed_ == nullptr || PressedIsUnder(x, y) == pressedShownDown_) return;
   pressedShownDown_ = !pressedShownDown_;
-  Invalidate();
+  InvalidatePressed();
 }
 
 // A click counts only when the button comes up over the control it went down on.
@@ -176,9 +182,9 @@ void X11FormWindow::Release(int x, int y) {
   if (pressed_ == nullptr) return;
   const ControlRef control = *pressed_;
   const bool completed = PressedIsUnder(x, y);
+  InvalidatePressed();
   pressed_ = nullptr;
   pressedShownDown_ = false;
-  Invalidate();
   if (!completed) return;
   form_.Owner().Dispatch([control] { ClickControl(control); });
 }
@@ -210,32 +216,54 @@ bool X11FormWindow::HandleEvent(const XEvent& event) {
   return true;
 }
 
-void X11FormWindow::Repaint() {
+// Where a control is drawn: its layout place on the desktop's scale, not cut to the window.
+PixelRect X11FormWindow::Place(const TControl& control) const {
+  const int left = connection_.Scaled(control.Left);
+  const int top = connection_.Scaled(control.Top);
+  return {left, top, connection_.Scaled(control.Left + control.Width) - left,
+          connection_.Scaled(control.Top + control.Height) - top};
+}
+
+// No two controls of the form overlap, so a control drawn again on the window's colour looks
+// exactly as it does when the whole form is drawn.
+PixelRect X11FormWindow::Repaint() {
   const Rgb ground = RgbOf(form_.Color);
   const Rgb text = RgbOf(form_.FontColor);
   const int line = std::max(1, connection_.Scaled(1));
-  painter_->Fill({0, 0, width_, height_}, ground);
-  for (const ControlRef& ref : form_.Controls()) {
-    const TControl* control = &ControlOf(ref);
-    const PixelRect bounds{
-        connection_.Scaled(control->Left), connection_.Scaled(control->Top),
-        connection_.Scaled(control->Left + control->Width) - connection_.Scaled(control->Left),
-        connection_.Scaled(control->Top + control->Height) - connection_.Scaled(control->Top)};
+  const bool all = dirty_.All();
+  if (all) painter_->Fill({0, 0, width_, height_}, ground);
+  int left = width_;
+  int top = height_;
+  int right = 0;
+  int bottom = 0;
+  for (std::size_t index = 0; index < form_.Controls().size(); ++index) {
+    if (!dirty_.IsMarked(index)) continue;
+    const ControlRef& ref = form_.Controls()[index];
+    const PixelRect bounds = Place(ControlOf(ref));
     if (bounds.x >= width_ || bounds.y >= height_) continue;
+    if (!all) painter_->Fill(bounds, ground);
     const bool held = &ref == pressed_ && pressedShownDown_;
     DrawControl(*painter_, *fonts_, ref, {bounds, held, line, connection_.scale(), ground, text});
+    left = std::min(left, bounds.x);
+    top = std::min(top, bounds.y);
+    right = std::max(right, bounds.x + bounds.width);
+    bottom = std::max(bottom, bounds.y + bounds.height);
   }
+  dirty_.Clear();
+  if (all) return {0, 0, width_, height_};
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  return {left, top, std::min(right, width_) - left, std::min(bottom, height_) - top};
 }
 
 void X11FormWindow::PaintIfNeeded() {
-  if (dirty_) {
-    Repaint();
-    dirty_ = false;
-    exposed_ = true;
-  }
-  if (!exposed_) return;
+  PixelRect changed{};
+  if (dirty_.Any()) changed = Repaint();
+  if (exposed_) changed = {0, 0, width_, height_};
   exposed_ = false;
+  if (changed.width <= 0 || changed.height <= 0) return;
   XCopyArea(connection_.display(), buffer_, window_,
-            DefaultGC(connection_.display(), connection_.screen()), 0, 0,
-            static_cast<unsigned>(width_), static_cast<unsigned>(height_), 0, 0);
+            DefaultGC(connection_.display(), connection_.screen()), changed.x, changed.y,
+            static_cast<unsigned>(changed.width), static_cast<unsigned>(changed.height), changed.x,
+            changed.y);
 }

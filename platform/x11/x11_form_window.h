@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/x11/x11_control_peer.h"
+#include "platform/x11/x11_dirty_controls.h"
 #include "platform/x11/x11_fonts.h"
 #include "platform/x11/x11_painter.h"
 #include "toolkit/form.h"
@@ -32,8 +33,10 @@ class X11FormWindow {
  private:
   void SetWindowManagerHints(Window applicationWindow);
   void CreateHandCursorAreas();
-  void Invalidate() { dirty_ = true; }
-  void Repaint();
+  void InvalidatePressed();
+  // Draws the marked controls into the buffer; returns the part of the window that changed.
+  PixelRect Repaint();
+  PixelRect Place(const TControl& control) const;
   PixelRect Bounds(const TControl& control) const;
   const ControlRef* ClickableAt(int x, int y) const;
   bool PressedIsUnder(int x, int y) const;
@@ -54,6 +57,6 @@ class X11FormWindow {
   std::vector<std::unique_ptr<X11ControlPeer>> peers_;
   const ControlRef* pressed_ = nullptr;
   bool pressedShownDown_ = false;
-  bool dirty_ = true;
+  X11DirtyControls dirty_;
   bool exposed_ = false;
 };
