@@ -27,11 +27,16 @@ X11Fonts::X11Fonts(const X11Connection& connection, const TForm& form)
     if (condensed != nullptr) {
       XftFontClose(display_, plain_);
       plain_ = condensed;
-      bold_ = Open(true, true);
+      condensed_ = true;
     }
   }
-  if (bold_ == nullptr) bold_ = Open(true, false);
-  if (plain_ == nullptr || bold_ == nullptr) throw std::runtime_error("no font for the keys");
+  if (plain_ == nullptr) throw std::runtime_error("no font for the keys");
+}
+
+XftFont* X11Fonts::Bold() const {
+  if (bold_ == nullptr) bold_ = Open(true, condensed_);
+  if (bold_ == nullptr) throw std::runtime_error("no bold font for the keys");
+  return bold_;
 }
 
 X11Fonts::~X11Fonts() {

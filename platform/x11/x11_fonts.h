@@ -18,7 +18,8 @@ class X11Fonts {
   ~X11Fonts();
 
   XftFont* Plain() const { return plain_; }
-  XftFont* Bold() const { return bold_; }
+  // Opened when first drawn with: the keys start plain, and many sessions never show bold.
+  XftFont* Bold() const;
   int TextWidth(XftFont* font, const std::string& text) const;
 
  private:
@@ -30,6 +31,7 @@ class X11Fonts {
   std::string family_;
   double pixelSize_;
   double scale_;
+  bool condensed_ = false;
   XftFont* plain_ = nullptr;
-  XftFont* bold_ = nullptr;
+  mutable XftFont* bold_ = nullptr;
 };
