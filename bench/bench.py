@@ -294,13 +294,21 @@ def main():
     parser.add_argument("linux_build")
     parser.add_argument("windows_build", nargs="?")
     parser.add_argument("--short", action="store_true")
+    parser.add_argument("--runs", type=int, help="starts of each program (default 7)")
+    parser.add_argument("--idle-seconds", type=float, help="default 10")
+    parser.add_argument("--clicks", type=int, help="clicks on each target (default 200)")
+    parser.add_argument("--only", choices=("x11", "wine"))
     args = parser.parse_args()
     settings = Settings(args.short)
+    for name in ("runs", "idle_seconds", "clicks"):
+        if getattr(args, name) is not None:
+            setattr(settings, name, getattr(args, name))
     become_subreaper()
     results = Results()
     started = time.monotonic()
-    bench_x11(args, settings, results)
-    if args.windows_build:
+    if args.only != "wine":
+        bench_x11(args, settings, results)
+    if args.windows_build and args.only != "x11":
         bench_wine(args, settings, results)
     idle = f"{settings.idle_seconds:g} s"
     rows = []

@@ -40,18 +40,14 @@ X11FormWindow::X11FormWindow(X11Connection& connection, TForm& form, Window appl
       height_(connection.Scaled(form.ClientHeight)),
       dirty_(form.Controls().size()) {
   Display* display = connection_.display();
-  arrow_ = XCreateFontCursor(display, XC_left_ptr);
-  hand_ = XCreateFontCursor(display, XC_hand2);
-
   XSetWindowAttributes attributes{};
   attributes.background_pixmap = None;
-  attributes.cursor = arrow_;
   attributes.event_mask =
       ExposureMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask | StructureNotifyMask;
   window_ = XCreateWindow(display, connection_.root(), connection_.Scaled(form.Left),
                           connection_.Scaled(form.Top), static_cast<unsigned>(width_),
                           static_cast<unsigned>(height_), 0, CopyFromParent, InputOutput,
-                          CopyFromParent, CWBackPixmap | CWCursor | CWEventMask, &attributes);
+                          CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
   SetWindowManagerHints(applicationWindow);
   CreateHandCursorAreas();
 
@@ -73,8 +69,8 @@ X11FormWindow::~X11FormWindow() {
   Display* display = connection_.display();
   XFreePixmap(display, buffer_);
   XDestroyWindow(display, window_);
-  XFreeCursor(display, hand_);
-  XFreeCursor(display, arrow_);
+  if (hand_ != None) XFreeCursor(display, hand_);
+  if (arrow_ != None) XFreeCursor(display, arrow_);
 }
 
 void X11FormWindow::SetWindowManagerHints(Window applicationWindow) {
@@ -98,11 +94,14 @@ void X11FormWindow::SetWindowManagerHints(Window applicationWindow) {
   wm.window_group = applicationWindow;
 
   XClassHint resource{const_cast<char*>(kResourceName), const_cast<char*>(kResourceClass)};
+  // The caption as UTF8_STRING, as Xutf8TextListToTextProperty would make it, without loading
+  // Xlib's locale tables to do so.
   XTextProperty name{};
-  char* caption = const_cast<char*>(form_.Caption.c_str());
-  Xutf8TextListToTextProperty(display, &caption, 1, XUTF8StringStyle, &name);
+  name.value = reinterpret_cast<unsigned char*>(const_cast<char*>(form_.Caption.c_str()));
+  name.encoding = atoms.utf8String;
+  name.format = 8;
+  name.nitems = form_.Caption.size();
   XSetWMProperties(display, window_, &name, &name, nullptr, 0, &size, &wm, &resource);
-  if (name.value != nullptr) XFree(name.value);
   WriteTextProperty(display, window_, atoms.netWmName, atoms.utf8String, form_.Caption);
 
   Atom protocols[] = {atoms.wmDeleteWindow};
@@ -128,12 +127,22 @@ void X11FormWindow::CreateHandCursorAreas() {
     const PixelRect bounds = Bounds(**button);
     if (bounds.width <= 0 || bounds.height <= 0) continue;
     XSetWindowAttributes attributes{};
-    attributes.cursor = hand_;
-    XCreateWindow(display, window_, bounds.x, bounds.y, static_cast<unsigned>(bounds.width),
-                  static_cast<unsigned>(bounds.height), 0, 0, InputOnly, CopyFromParent, CWCursor,
-                  &attributes);
+    handAreas_.push_back(XCreateWindow(
+        display, window_, bounds.x, bounds.y, static_cast<unsigned>(bounds.width),
+        static_cast<unsigned>(bounds.height), 0, 0, InputOnly, CopyFromParent, 0, &attributes));
   }
   XMapSubwindows(display, window_);
+}
+
+// The cursors come from the cursor theme, files read and pictures sent to the server: that waits
+// until the keyboard is on the screen, a few milliseconds, before anyone can point at it.
+void X11FormWindow::DefineCursors() {
+  Display* display = connection_.display();
+  arrow_ = XCreateFontCursor(display, XC_left_ptr);
+  hand_ = XCreateFontCursor(display, XC_hand2);
+  XDefineCursor(display, window_, arrow_);
+  for (Window area : handAreas_) XDefineCursor(display, area, hand_);
+  XFlush(display);
 }
 
 void X11FormWindow::Show() {
@@ -266,4 +275,5 @@ void X11FormWindow::PaintIfNeeded() {
             DefaultGC(connection_.display(), connection_.screen()), changed.x, changed.y,
             static_cast<unsigned>(changed.width), static_cast<unsigned>(changed.height), changed.x,
             changed.y);
+  if (arrow_ == None) DefineCursors();
 }

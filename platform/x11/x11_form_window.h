@@ -33,6 +33,7 @@ class X11FormWindow {
  private:
   void SetWindowManagerHints(Window applicationWindow);
   void CreateHandCursorAreas();
+  void DefineCursors();
   void InvalidatePressed();
   // Draws the marked controls into the buffer; returns the part of the window that changed.
   PixelRect Repaint();
@@ -52,6 +53,7 @@ class X11FormWindow {
   Pixmap buffer_ = None;
   Cursor arrow_ = None;
   Cursor hand_ = None;
+  std::vector<Window> handAreas_;
   std::unique_ptr<X11Fonts> fonts_;
   std::unique_ptr<X11Painter> painter_;
   std::vector<std::unique_ptr<X11ControlPeer>> peers_;
