@@ -1,8 +1,21 @@
 #include "platform/win32/win32_click_tracking.h"
 
+#include <unordered_map>
+
 namespace {
 
-constexpr UINT_PTR kSubclassId = 1;
+// The buttons taken over, each with its target and the procedure it had. Looked up here rather
+// than through a window property (SetWindowSubclass keeps its data in one, and reads it for every
+// message): under Wine every property read is a round trip to the server.
+struct TrackedButton {
+  Win32ClickTarget* target;
+  WNDPROC original;
+};
+
+std::unordered_map<HWND, TrackedButton>& TrackedButtons() {
+  static std::unordered_map<HWND, TrackedButton> buttons;
+  return buttons;
+}
 
 bool PointerInside(HWND button, LPARAM position) {
   RECT client;
@@ -15,10 +28,13 @@ void ShowPressed(HWND button, bool pressed) {
   SendMessageA(button, BM_SETSTATE, pressed ? TRUE : FALSE, 0);
 }
 
-LRESULT CALLBACK TrackingProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam,
-                                   UINT_PTR, DWORD_PTR data) {
-  auto& target = *reinterpret_cast<Win32ClickTarget*>(data);
-  const bool tracking = GetCapture() == button;
+LRESULT CALLBACK TrackingProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto found = TrackedButtons().find(button);
+  if (found == TrackedButtons().end()) return DefWindowProcA(button, message, wParam, lParam);
+  const TrackedButton tracked = found->second;
+  Win32ClickTarget& target = *tracked.target;
+  // Asked only for the messages that need it: under Wine GetCapture is a round trip to the server.
+  const auto tracking = [button] { return GetCapture() == button; };
   switch (message) {
     // A quick second click arrives as a double click; it is a click like any other.
     case WM_LBUTTONDOWN:
@@ -27,10 +43,10 @@ LRESULT CALLBACK TrackingProcedure(HWND button, UINT message, WPARAM wParam, LPA
       ShowPressed(button, true);
       return 0;
     case WM_MOUSEMOVE:
-      if (tracking) ShowPressed(button, PointerInside(button, lParam));
+      if (tracking()) ShowPressed(button, PointerInside(button, lParam));
       break;
     case WM_LBUTTONUP:
-      if (tracking) {
+      if (tracking()) {
         const bool inside = PointerInside(button, lParam);
         ReleaseCapture();
         if (inside) target.CompletedClick();
@@ -46,16 +62,19 @@ LRESULT CALLBACK TrackingProcedure(HWND button, UINT message, WPARAM wParam, LPA
       }
       break;
     case WM_NCDESTROY:
-      RemoveWindowSubclass(button, TrackingProcedure, kSubclassId);
+      SetWindowLongPtrA(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(tracked.original));
+      TrackedButtons().erase(found);
       break;
     default:
       break;
   }
-  return DefSubclassProc(button, message, wParam, lParam);
+  return CallWindowProcA(tracked.original, button, message, wParam, lParam);
 }
 
 }  // namespace
 
 void TrackClicksWithoutFocus(HWND button, Win32ClickTarget& target) {
-  SetWindowSubclass(button, TrackingProcedure, kSubclassId, reinterpret_cast<DWORD_PTR>(&target));
+  const auto original = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TrackingProcedure)));
+  TrackedButtons()[button] = {&target, original};
 }

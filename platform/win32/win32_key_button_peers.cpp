@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/win32/win32_repaint_batch.h"
 #include "platform/win32/win32_speed_button_painting.h"
 #include "toolkit/application.h"
 
@@ -32,6 +33,7 @@ void Win32PushButtonPeer::Create(HWND parent) {
 }
 
 void Win32PushButtonPeer::Changed(const TControl&) {
+  Win32RepaintBatch::Hold(Window());
   SetTextIfChanged(Window(), WindowTextOf(button_));
   ApplyFont();
 }
@@ -42,12 +44,15 @@ LRESULT Win32PushButtonPeer::CustomDraw(const NMCUSTOMDRAW& draw) {
   return CDRF_DODEFAULT;
 }
 
+// A caption write leaves the font as it was; setting it again would repaint the button again.
 void Win32PushButtonPeer::ApplyFont() {
-  SendMessageA(Window(), WM_SETFONT,
-               reinterpret_cast<WPARAM>(Appearance().fonts.For(button_.FontStyle())), TRUE);
+  HFONT font = Appearance().fonts.For(button_.FontStyle());
+  if (reinterpret_cast<HFONT>(SendMessageA(Window(), WM_GETFONT, 0, 0)) == font) return;
+  SendMessageA(Window(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
 
 void Win32PushButtonPeer::CompletedClick() {
+  const Win32RepaintBatch batch;
   application_.Dispatch([this] { button_.Click(); });
 }
 
@@ -62,6 +67,7 @@ void Win32SpeedButtonPeer::Create(HWND parent) {
 }
 
 void Win32SpeedButtonPeer::Changed(const TControl&) {
+  Win32RepaintBatch::Hold(Window());
   SetTextIfChanged(Window(), WindowTextOf(button_));
   Repaint();
 }
@@ -71,5 +77,6 @@ void Win32SpeedButtonPeer::Draw(const DRAWITEMSTRUCT& item) {
 }
 
 void Win32SpeedButtonPeer::CompletedClick() {
+  const Win32RepaintBatch batch;
   application_.Dispatch([this] { button_.Click(); });
 }
