@@ -54,7 +54,10 @@ X11FormWindow::X11FormWindow(X11Connection& connection, TForm& form, Window appl
   buffer_ =
       XCreatePixmap(display, window_, static_cast<unsigned>(width_), static_cast<unsigned>(height_),
                     static_cast<unsigned>(DefaultDepth(display, connection_.screen())));
-  fonts_ = std::make_unique<X11Fonts>(connection_, form_);
+  // Copies from the buffer never miss: no GraphicsExpose or NoExpose event to wake up for.
+  XGCValues values{};
+  values.graphics_exposures = False;
+  copyGc_ = XCreateGC(display, window_, GCGraphicsExposures, &values);
   painter_ = std::make_unique<X11Painter>(connection_, buffer_);
   for (std::size_t index = 0; index < form_.Controls().size(); ++index) {
     peers_.push_back(std::make_unique<X11ControlPeer>([this, index] { dirty_.Mark(index); }));
@@ -67,6 +70,7 @@ X11FormWindow::~X11FormWindow() {
   painter_.reset();
   fonts_.reset();
   Display* display = connection_.display();
+  XFreeGC(display, copyGc_);
   XFreePixmap(display, buffer_);
   XDestroyWindow(display, window_);
   if (hand_ != None) XFreeCursor(display, hand_);
@@ -145,7 +149,10 @@ void X11FormWindow::DefineCursors() {
   XFlush(display);
 }
 
+// The fonts wait until the window is shown: a second copy, which ends without showing its
+// window, never starts fontconfig.
 void X11FormWindow::Show() {
+  if (fonts_ == nullptr) fonts_ = std::make_unique<X11Fonts>(connection_, form_);
   XMapWindow(connection_.display(), window_);
   XFlush(connection_.display());
 }
@@ -239,6 +246,7 @@ PixelRect X11FormWindow::Repaint() {
   const Rgb ground = RgbOf(form_.Color);
   const Rgb text = RgbOf(form_.FontColor);
   const int line = std::max(1, connection_.Scaled(1));
+  if (fonts_ == nullptr) return {};
   const bool all = dirty_.All();
   if (all) painter_->Fill({0, 0, width_, height_}, ground);
   int left = width_;
@@ -271,8 +279,7 @@ void X11FormWindow::PaintIfNeeded() {
   if (exposed_) changed = {0, 0, width_, height_};
   exposed_ = false;
   if (changed.width <= 0 || changed.height <= 0) return;
-  XCopyArea(connection_.display(), buffer_, window_,
-            DefaultGC(connection_.display(), connection_.screen()), changed.x, changed.y,
+  XCopyArea(connection_.display(), buffer_, window_, copyGc_, changed.x, changed.y,
             static_cast<unsigned>(changed.width), static_cast<unsigned>(changed.height), changed.x,
             changed.y);
   if (arrow_ == None) DefineCursors();

@@ -51,6 +51,7 @@ class X11FormWindow {
   int height_;
   Window window_ = None;
   Pixmap buffer_ = None;
+  GC copyGc_ = nullptr;
   Cursor arrow_ = None;
   Cursor hand_ = None;
   std::vector<Window> handAreas_;
