@@ -22,6 +22,7 @@ little.
 import argparse
 import ctypes
 import os
+import shutil
 import signal
 import statistics
 import subprocess
@@ -30,19 +31,25 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e", "wine"))
-import desktop as desk  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, ".."))
+import harness.desktop as desk  # noqa: E402
+import harness.wine as hw  # noqa: E402
+from harness.layout import Layout  # noqa: E402
 
-TITLE = "On-Screen Keyboard"
 X11_FLOOR_TITLE = "X11 Xft Floor"
 WIN32_FLOOR_TITLE = "Win32 Widget Floor"
 RESPONDER_TITLE = "Bare Responder"
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 
-# Layout pixels of the keys clicked: the centre of "e" (Button41) and of the left Shift.
-KEY_E = (95 + 12, 58 + 11)
-LEFT_SHIFT = (0 + 25, 106 + 11)
+# The keys clicked: "e" and the left Shift.
+KEY_E = "Button41"
+LEFT_SHIFT = "LeftShift"
+
+
+def centre(layout, name):
+    """A control's centre in client pixels at 96 dpi, as the benchmarks' desktops have."""
+    row = layout[name]
+    return row["left"] + row["width"] // 2, row["top"] + row["height"] // 2
 
 
 class Settings:
@@ -204,7 +211,7 @@ def window_origin(d, title):
     return x, y
 
 
-def bench_x11(args, settings, results):
+def bench_x11(args, settings, results, layout):
     build = args.linux_build
     keyboard = [os.path.join(build, "platform", "x11", "onscreen-keyboard")]
     floor = [os.path.join(build, "bench", "x11_xft_floor")]
@@ -213,23 +220,23 @@ def bench_x11(args, settings, results):
         probe = Probe(build, d.env)
         for run in range(settings.runs):
             idle = settings.idle_seconds if run < settings.idle_runs else 0
-            measure_program(probe, results, "X11", "keyboard", TITLE, keyboard, keyboard, idle,
-                            end)
+            measure_program(probe, results, "X11", "keyboard", layout.title, keyboard, keyboard,
+                            idle, end)
             measure_program(probe, results, "X11", "floor", X11_FLOOR_TITLE, floor,
                             floor + ["--second"], idle, end)
 
         process = d.start(keyboard)
         helper = d.start(responder)
         try:
-            kx, ky = window_origin(d, TITLE)
+            kx, ky = window_origin(d, layout.title)
             rx, ry = window_origin(d, RESPONDER_TITLE)
-            clicks = probe.series("clicks", settings.clicks, kx + KEY_E[0], ky + KEY_E[1],
-                                  rx + 50, ry + 30)
+            ex, ey = centre(layout, KEY_E)
+            clicks = probe.series("clicks", settings.clicks, kx + ex, ky + ey, rx + 50, ry + 30)
             measure = "click to key (ms)"
             results.extend("X11", measure, "keyboard", clicks["key"])
             results.extend("X11", measure, "floor", clicks["responder"])
             results.extend("X11", "XTest tap to key (ms)", "keyboard", clicks["direct"])
-            settle(probe, results, "X11", settings, kx, ky)
+            settle(probe, results, "X11", settings, layout, kx, ky)
         finally:
             process.terminate()
             helper.terminate()
@@ -237,56 +244,46 @@ def bench_x11(args, settings, results):
             helper.wait(timeout=30)
 
 
-def settle(probe, results, section, settings, kx, ky):
-    series = probe.series("settle", settings.settle_rounds, settings.quiet_ms, TITLE,
-                          kx + LEFT_SHIFT[0], ky + LEFT_SHIFT[1], kx + KEY_E[0], ky + KEY_E[1])
+def settle(probe, results, section, settings, layout, kx, ky):
+    sx, sy = centre(layout, LEFT_SHIFT)
+    ex, ey = centre(layout, KEY_E)
+    series = probe.series("settle", settings.settle_rounds, settings.quiet_ms, layout.title,
+                          kx + sx, ky + sy, kx + ex, ky + ey)
     results.extend(section, "Shift click to last drawing (ms)", "keyboard", series["point0"])
     results.extend(section, "key click to last drawing (ms)", "keyboard", series["point1"])
     # A Shift click is measured against a plain key click.
     results.extend(section, "Shift click to last drawing (ms)", "key click", series["point1"])
 
 
-def bench_wine(args, settings, results):
-    import wine_session as ws
-
+def bench_wine(args, settings, results, layout):
     state = tempfile.mkdtemp(prefix="wine-bench-", dir=os.path.abspath(args.linux_build))
     template = os.path.join(state, "prefix")
-    subprocess.run([sys.executable, os.path.join(HERE, "..", "tests", "e2e", "wine",
-                                                 "make_prefix.py"), template], check=True)
-    os.environ["WINE_PREFIX_TEMPLATE"] = template
-    os.environ["WINE_TEST_STATE"] = state
+    hw.make_prefix(template)
+    os.environ["OSK_WINE_PREFIX_TEMPLATE"] = template
+    os.environ["OSK_WINE_STATE"] = state
     keyboard = os.path.join(args.windows_build, "platform", "win32", "onscreen-keyboard.exe")
     floor = os.path.join(args.windows_build, "bench", "win32", "win32_widget_floor.exe")
+    title = layout.title
     try:
-        with desk.Desktop() as d, ws.WineSession(d) as session:
+        with desk.Desktop() as d, hw.WineSession(d, layout=layout) as session:
             session.run("cmd", "/c", "exit")  # the wineserver and its services, started once
             probe = Probe(args.linux_build, session.env)
             for run in range(settings.runs):
                 idle = settings.idle_seconds if run < settings.idle_runs else 0
-                measure_program(probe, results, "Wine", "keyboard", TITLE, [ws.WINE, keyboard],
-                                [ws.WINE, keyboard], idle, end)
+                measure_program(probe, results, "Wine", "keyboard", title, [hw.WINE, keyboard],
+                                [hw.WINE, keyboard], idle, end)
                 measure_program(probe, results, "Wine", "floor", WIN32_FLOOR_TITLE,
-                                [ws.WINE, floor], [ws.WINE, floor, "--second"], idle, end)
-            pid, _ = probe.first_paint(TITLE, [ws.WINE, keyboard])
+                                [hw.WINE, floor], [hw.WINE, floor, "--second"], idle, end)
+            pid, _ = probe.first_paint(title, [hw.WINE, keyboard])
             try:
-                window = desk.poll(lambda: visible(d, TITLE), timeout=60, what="the keyboard")
+                window = desk.poll(lambda: hw.visible_window(d, title), timeout=60,
+                                   what="the keyboard")
                 kx, ky, _, _ = d.geometry(window)
-                settle(probe, results, "Wine", settings, kx, ky)
+                settle(probe, results, "Wine", settings, layout, kx, ky)
             finally:
                 end(pid)
     finally:
-        subprocess.run(["rm", "-rf", state])
-
-
-# Wine maps the keyboard's application window too, as a 1 x 1 window of the same name.
-def visible(d, title):
-    for window in d.search(title):
-        try:
-            if d.geometry(window)[2] > 1:
-                return window
-        except RuntimeError:
-            pass
-    return None
+        shutil.rmtree(state, ignore_errors=True)
 
 
 def main():
@@ -300,6 +297,7 @@ def main():
     parser.add_argument("--only", choices=("x11", "wine"))
     args = parser.parse_args()
     settings = Settings(args.short)
+    layout = Layout(os.path.join(args.linux_build, "form-layout.json"))
     for name in ("runs", "idle_seconds", "clicks"):
         if getattr(args, name) is not None:
             setattr(settings, name, getattr(args, name))
@@ -307,9 +305,9 @@ def main():
     results = Results()
     started = time.monotonic()
     if args.only != "wine":
-        bench_x11(args, settings, results)
+        bench_x11(args, settings, results, layout)
     if args.windows_build and args.only != "x11":
-        bench_wine(args, settings, results)
+        bench_wine(args, settings, results, layout)
     idle = f"{settings.idle_seconds:g} s"
     rows = []
     for section in ("X11", "Wine"):

@@ -43,7 +43,8 @@ struct ControlDescription {
   int groupIndex;
   std::string_view handlerName;
   ClickHandler onClick;
-  // What a screen reader calls a key whose face shows a picture or nothing; empty elsewhere.
+  // What a screen reader calls the control: the key's full name ("Page Up", "Keypad 7"), the
+  // lamp's; empty for the labels, the logo and the hidden holder.
   std::string_view accessibleName = {};
   const Picture* picture = nullptr;
   // A font of its own with the window's values, so that its style is set apart from the rest.

@@ -1,5 +1,7 @@
 #include "keyboard/program_entry.h"
 
+#include <exception>
+
 #include "keyboard/tavro1.h"
 #include "toolkit/application.h"
 
@@ -11,8 +13,11 @@ int ProgramEntry(TApplication& application) {
   } catch (const Exception& exception) {
     application.ShowException(exception);
     return 1;
+  } catch (const std::exception& exception) {
+    application.ShowException(Exception(exception.what()));
+    return 1;
   } catch (...) {
-    // Anything that is not the toolkit's exception is reported with an empty message.
+    // What is not even a standard exception has no text to report.
     application.ShowException(Exception(""));
     return 1;
   }

@@ -2,14 +2,15 @@
 # Installs the Debian 12 packages a step needs, only those missing. As root it installs them;
 # otherwise it prints the apt-get command to run and fails.
 #   scripts/install-deps.sh build   what the Linux program needs to build and run
-#   scripts/install-deps.sh test    everything the whole test command needs
+#   scripts/install-deps.sh test    everything the whole test command needs (dpkg-dev and file
+#                                   for CPack's .deb: dpkg-shlibdeps finds its dependencies)
 set -euo pipefail
 
 build=(g++ cmake ninja-build pkg-config libx11-dev libxft-dev libxtst-dev libxi-dev
        fonts-dejavu-core fonts-dejavu-extra fonts-liberation)
 demo=(xvfb openbox xdotool x11-utils imagemagick python3)
 test=("${build[@]}" "${demo[@]}" libgtest-dev libbenchmark-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
-      wine64 fonts-wine xterm clang-format libxdamage-dev)
+      wine64 fonts-wine xterm clang-format strace dpkg-dev file libxdamage-dev)
 
 case "${1:-}" in
   build) wanted=("${build[@]}") ;;

@@ -38,7 +38,8 @@ class TControl {
   int Top = 0;
   int Width = 0;
   int Height = 0;
-  // What a screen reader calls the control where its caption says nothing; empty if nothing.
+  // What a screen reader calls the control: a key by its full name, whatever its legend says.
+  // Empty where the caption says it all (a label) or nothing is to be said.
   std::string_view AccessibleName;
 
   void SetPeer(ControlPeer* peer) { peer_ = peer; }

@@ -12,3 +12,5 @@
 
 // After <windows.h>, which it needs: subclassing and custom draw.
 #include <commctrl.h>
+// COM, which WIN32_LEAN_AND_MEAN leaves out: screen readers reach the accessible objects by it.
+#include <objbase.h>

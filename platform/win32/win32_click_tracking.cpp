@@ -4,12 +4,14 @@
 
 namespace {
 
-// The buttons taken over, each with its target and the procedure it had. Looked up here rather
-// than through a window property (SetWindowSubclass keeps its data in one, and reads it for every
-// message): under Wine every property read is a round trip to the server.
+// The buttons taken over, each with its target, the procedure it had and whether the pointer is
+// over it (until Windows reports that it left). Kept here rather than in window properties
+// (SetWindowSubclass keeps its data in one and reads it for every message): under Wine every
+// property read is a round trip to the server.
 struct TrackedButton {
   Win32ClickTarget* target;
   WNDPROC original;
+  bool pointerOver;
 };
 
 std::unordered_map<HWND, TrackedButton>& TrackedButtons() {
@@ -31,7 +33,8 @@ void ShowPressed(HWND button, bool pressed) {
 LRESULT CALLBACK TrackingProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
   const auto found = TrackedButtons().find(button);
   if (found == TrackedButtons().end()) return DefWindowProcA(button, message, wParam, lParam);
-  const TrackedButton tracked = found->second;
+  TrackedButton& tracked = found->second;
+  const WNDPROC original = tracked.original;
   Win32ClickTarget& target = *tracked.target;
   // Asked only for the messages that need it: under Wine GetCapture is a round trip to the server.
   const auto tracking = [button] { return GetCapture() == button; };
@@ -44,6 +47,16 @@ LRESULT CALLBACK TrackingProcedure(HWND button, UINT message, WPARAM wParam, LPA
       return 0;
     case WM_MOUSEMOVE:
       if (tracking()) ShowPressed(button, PointerInside(button, lParam));
+      if (!tracked.pointerOver) {
+        tracked.pointerOver = true;
+        TRACKMOUSEEVENT leave = {sizeof leave, TME_LEAVE, button, 0};
+        TrackMouseEvent(&leave);
+        target.PointerOver(true);
+      }
+      break;
+    case WM_MOUSELEAVE:
+      tracked.pointerOver = false;
+      target.PointerOver(false);
       break;
     case WM_LBUTTONUP:
       if (tracking()) {
@@ -62,13 +75,13 @@ LRESULT CALLBACK TrackingProcedure(HWND button, UINT message, WPARAM wParam, LPA
       }
       break;
     case WM_NCDESTROY:
-      SetWindowLongPtrA(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(tracked.original));
+      SetWindowLongPtrA(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
       TrackedButtons().erase(found);
       break;
     default:
       break;
   }
-  return CallWindowProcA(tracked.original, button, message, wParam, lParam);
+  return CallWindowProcA(original, button, message, wParam, lParam);
 }
 
 }  // namespace
@@ -76,5 +89,5 @@ LRESULT CALLBACK TrackingProcedure(HWND button, UINT message, WPARAM wParam, LPA
 void TrackClicksWithoutFocus(HWND button, Win32ClickTarget& target) {
   const auto original = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrA(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TrackingProcedure)));
-  TrackedButtons()[button] = {&target, original};
+  TrackedButtons()[button] = {&target, original, false};
 }

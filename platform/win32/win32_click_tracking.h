@@ -9,6 +9,8 @@ class Win32ClickTarget {
   virtual void CompletedClick() = 0;
   // nullptr keeps the window class's cursor.
   virtual HCURSOR Cursor() const = 0;
+  // The pointer came onto the button or left it; a native button shows that itself.
+  virtual void PointerOver(bool) {}
 };
 
 // Takes over the mouse handling of a native button: pressed while the left button is held over

@@ -3,15 +3,16 @@
 #include <memory>
 #include <string>
 
+#include "platform/win32/win32_accessibility.h"
 #include "platform/win32/win32_api.h"
 #include "platform/win32/win32_form_appearance.h"
 #include "toolkit/widgets.h"
 
 class TApplication;
 
-// A control's child window. Every control gets one, so each key has a window text that a
-// screen reader can read, and Windows clips what lies beyond the client area.
-class Win32ControlPeer : public ControlPeer {
+// A control's child window. Every control gets one, so each key is an object a screen reader
+// can name, and Windows clips what lies beyond the client area.
+class Win32ControlPeer : public ControlPeer, public Win32AccessibleSource {
  public:
   Win32ControlPeer(TControl& control, const Win32FormAppearance& appearance)
       : control_(control), appearance_(appearance) {}
@@ -26,6 +27,8 @@ class Win32ControlPeer : public ControlPeer {
   void Place();
   // Paints an owner-drawn child.
   virtual void Draw(const DRAWITEMSTRUCT&) {}
+  // The control's accessible name from the form description, standard answers otherwise.
+  Win32AccessibleFacts AccessibleFacts() const override;
   // Answers a native control's custom-draw notification.
   virtual LRESULT CustomDraw(const NMCUSTOMDRAW&) { return CDRF_DODEFAULT; }
 
@@ -34,6 +37,8 @@ class Win32ControlPeer : public ControlPeer {
   void Repaint() const { InvalidateRect(window_, nullptr, FALSE); }
   const Win32FormAppearance& Appearance() const { return appearance_; }
   virtual void ApplyFont() {}
+  // The child's place at the form's dpi, from its layout place scaled.
+  virtual RECT Fitted(RECT scaled) const { return scaled; }
 
  private:
   TControl& control_;

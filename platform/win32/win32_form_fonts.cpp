@@ -1,8 +1,23 @@
 #include "platform/win32/win32_form_fonts.h"
 
+#include <cstring>
+#include <string_view>
+#include <utility>
+
 #include "platform/win32/win32_dpi_scaling.h"
 
 namespace {
+
+struct FaceTwin {
+  std::string_view bitmapFace;
+  std::string_view trueTypeFace;
+};
+
+// clang-format off
+constexpr FaceTwin kTrueTypeTwins[] = {
+  {"MS Sans Serif", "Microsoft Sans Serif"},
+};
+// clang-format on
 
 HFONT MakeFont(const std::string& faceName, int height, int weight) {
   // A negative height is the character height, without the internal leading, as the form
@@ -12,7 +27,45 @@ HFONT MakeFont(const std::string& faceName, int height, int weight) {
                      DEFAULT_PITCH | FF_DONTCARE, faceName.c_str());
 }
 
+// Whether asking for `faceName` gives a TrueType font of that very name, not a substitute.
+bool HasTrueTypeFace(std::string_view faceName) {
+  const std::string face(faceName);
+  HFONT font = MakeFont(face, -11, FW_NORMAL);
+  HDC screen = GetDC(nullptr);
+  HGDIOBJ previous = SelectObject(screen, font);
+  char given[LF_FACESIZE] = {};
+  GetTextFaceA(screen, sizeof given, given);
+  TEXTMETRICA metrics = {};
+  GetTextMetricsA(screen, &metrics);
+  SelectObject(screen, previous);
+  ReleaseDC(nullptr, screen);
+  DeleteObject(font);
+  return _stricmp(given, face.c_str()) == 0 && (metrics.tmPitchAndFamily & TMPF_TRUETYPE) != 0;
+}
+
 }  // namespace
+
+std::string ScalableFaceFor(const std::string& faceName) {
+  for (const FaceTwin& twin : kTrueTypeTwins) {
+    if (_stricmp(faceName.c_str(), std::string(twin.bitmapFace).c_str()) == 0 &&
+        HasTrueTypeFace(twin.trueTypeFace)) {
+      return std::string(twin.trueTypeFace);
+    }
+  }
+  return faceName;
+}
+
+Win32FormFonts::Win32FormFonts(Win32FormFonts&& other) noexcept
+    : plain_(std::exchange(other.plain_, nullptr)), bold_(std::exchange(other.bold_, nullptr)) {}
+
+Win32FormFonts& Win32FormFonts::operator=(Win32FormFonts&& other) noexcept {
+  if (this != &other) {
+    Release();
+    plain_ = std::exchange(other.plain_, nullptr);
+    bold_ = std::exchange(other.bold_, nullptr);
+  }
+  return *this;
+}
 
 void Win32FormFonts::Create(const std::string& faceName, int height, UINT dpi) {
   Release();

@@ -6,12 +6,15 @@
 #include "toolkit/widgets.h"
 
 // The window's font at the window's dpi, plain and bold; every caption and label uses one of
-// the two. Remade whenever the dpi changes.
+// the two. Remade whenever the dpi changes: the new pair is made and handed to the controls
+// before the old pair goes, so no control ever holds a deleted font.
 class Win32FormFonts {
  public:
   Win32FormFonts() = default;
   Win32FormFonts(const Win32FormFonts&) = delete;
   Win32FormFonts& operator=(const Win32FormFonts&) = delete;
+  Win32FormFonts(Win32FormFonts&& other) noexcept;
+  Win32FormFonts& operator=(Win32FormFonts&& other) noexcept;
   ~Win32FormFonts() { Release(); }
 
   void Create(const std::string& faceName, int height, UINT dpi);
@@ -23,3 +26,7 @@ class Win32FormFonts {
   HFONT plain_ = nullptr;
   HFONT bold_ = nullptr;
 };
+
+// The face the fonts are made in: a bitmap face's TrueType twin of the same design and metrics
+// where the system has it, so larger scales stay sharp; the face asked for otherwise.
+std::string ScalableFaceFor(const std::string& faceName);

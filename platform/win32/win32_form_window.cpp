@@ -1,6 +1,7 @@
 #include "platform/win32/win32_form_window.h"
 
 #include "platform/win32/win32_dpi_scaling.h"
+#include "platform/win32/win32_high_contrast.h"
 #include "platform/win32/win32_system_colors.h"
 #include "toolkit/application.h"
 
@@ -29,7 +30,7 @@ void Win32FormWindow::RegisterClass(HINSTANCE instance, HICON icon, HICON smallI
 }
 
 Win32FormWindow::Win32FormWindow(TForm& form, HINSTANCE instance, HWND applicationWindow)
-    : form_(form) {
+    : form_(form), faceName_(ScalableFaceFor(form.FontName)) {
   appearance_.groundColor = form.Color;
   appearance_.textColor = form.FontColor;
   appearance_.groundBrush = GroundBrushOf(form.Color);
@@ -38,7 +39,8 @@ Win32FormWindow::Win32FormWindow(TForm& form, HINSTANCE instance, HWND applicati
                       form.Left, form.Top, 0, 0, applicationWindow, nullptr, instance, this);
   // Only now is the monitor known, and with it the dpi to lay out for.
   appearance_.dpi = WindowDpi(window_);
-  appearance_.fonts.Create(form.FontName, form.FontHeight, appearance_.dpi);
+  appearance_.fonts.Create(faceName_, form.FontHeight, appearance_.dpi);
+  appearance_.buttonTheme.Open(window_);
   for (const ControlRef& control : form.Controls()) {
     peers_.push_back(CreateControlPeer(control, window_, appearance_, form.Owner()));
   }
@@ -61,14 +63,21 @@ SIZE Win32FormWindow::OuterSize(UINT dpi) const {
 }
 
 void Win32FormWindow::ApplyDpi(UINT dpi, POINT origin) {
+  // The old fonts stay alive until every control has been given the new ones.
+  Win32FormFonts previous;
   if (dpi != appearance_.dpi) {
     appearance_.dpi = dpi;
-    appearance_.fonts.Create(form_.FontName, form_.FontHeight, dpi);
+    previous = std::move(appearance_.fonts);
+    appearance_.fonts.Create(faceName_, form_.FontHeight, dpi);
   }
   const SIZE size = OuterSize(dpi);
   SetWindowPos(window_, nullptr, origin.x, origin.y, size.cx, size.cy,
                SWP_NOZORDER | SWP_NOACTIVATE);
   for (const auto& peer : peers_) peer->Place();
+}
+
+void Win32FormWindow::RepaintAll() const {
+  RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 LRESULT Win32FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -82,9 +91,13 @@ LRESULT Win32FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
       FillRect(reinterpret_cast<HDC>(wParam), &client, appearance_.groundBrush);
       return 1;
     }
+    // A themed push button fills around its rounded corners with this brush: the form's
+    // ground, as around the speed buttons.
+    case WM_CTLCOLORBTN:
+      return reinterpret_cast<LRESULT>(appearance_.groundBrush);
     case WM_CTLCOLORSTATIC: {
       HDC dc = reinterpret_cast<HDC>(wParam);
-      SetTextColor(dc, ColorRefOf(appearance_.textColor));
+      SetTextColor(dc, GroundTextColor(appearance_));
       SetBkColor(dc, ColorRefOf(appearance_.groundColor));
       return reinterpret_cast<LRESULT>(appearance_.groundBrush);
     }
@@ -112,6 +125,15 @@ LRESULT Win32FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
       }
       break;
     }
+    // The ground and text colours are read as the controls paint; they only need painting.
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+      RepaintAll();
+      break;
+    case WM_THEMECHANGED:
+      appearance_.buttonTheme.Open(window_);
+      RepaintAll();
+      break;
     case WM_GETDPISCALEDSIZE: {
       *reinterpret_cast<SIZE*>(lParam) = OuterSize(static_cast<UINT>(wParam));
       return TRUE;

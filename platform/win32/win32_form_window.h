@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/win32/win32_api.h"
@@ -34,8 +35,12 @@ class Win32FormWindow {
   void ApplyDpi(UINT dpi, POINT origin);
   SIZE OuterSize(UINT dpi) const;
 
+  // Repaints the form and every control, after a change of colours, contrast or style.
+  void RepaintAll() const;
+
   TForm& form_;
   HWND window_ = nullptr;
+  std::string faceName_;
   Win32FormAppearance appearance_;
   std::vector<std::unique_ptr<Win32ControlPeer>> peers_;
 };

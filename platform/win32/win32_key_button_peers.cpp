@@ -1,7 +1,10 @@
 #include "platform/win32/win32_key_button_peers.h"
 
+#include <oleacc.h>
+
 #include <string>
 
+#include "legends/spoken_legends.h"
 #include "platform/win32/win32_repaint_batch.h"
 #include "platform/win32/win32_speed_button_painting.h"
 #include "toolkit/application.h"
@@ -19,23 +22,45 @@ bool ShowsNoText(const TCaptionControl& control) {
   return control.Caption().empty() && !control.AccessibleName.empty();
 }
 
-void SetTextIfChanged(HWND window, const std::string& text) {
+// Returns whether it changed.
+bool SetTextIfChanged(HWND window, const std::string& text) {
   char current[256] = {};
   GetWindowTextA(window, current, sizeof current);
-  if (text != current) SetWindowTextA(window, text.c_str());
+  if (text == current) return false;
+  SetWindowTextA(window, text.c_str());
+  return true;
+}
+
+// The key's full name while it shows the legend it started with; the spoken name of the legend
+// it shows once a legend update has changed it.
+std::string SpokenName(const TCaptionControl& control, const std::string& initialCaption) {
+  if (control.Caption() == initialCaption) return std::string(control.AccessibleName);
+  const auto spoken = SpokenLegend(control.Caption());
+  return std::string(spoken ? *spoken : std::string_view(control.Caption()));
 }
 
 }  // namespace
 
 void Win32PushButtonPeer::Create(HWND parent) {
+  initialCaption_ = button_.Caption();
   CreateChild(parent, "BUTTON", BS_PUSHBUTTON, WindowTextOf(button_));
   TrackClicksWithoutFocus(Window(), *this);
 }
 
 void Win32PushButtonPeer::Changed(const TControl&) {
   Win32RepaintBatch::Hold(Window());
-  SetTextIfChanged(Window(), WindowTextOf(button_));
+  if (SetTextIfChanged(Window(), WindowTextOf(button_))) {
+    NotifyAccessibleChange(Window(), EVENT_OBJECT_NAMECHANGE);
+  }
   ApplyFont();
+}
+
+Win32AccessibleFacts Win32PushButtonPeer::AccessibleFacts() const {
+  Win32AccessibleFacts facts;
+  facts.name = SpokenName(button_, initialCaption_);
+  // Said although the system's proxy knows push buttons: Wine's does not.
+  facts.role = ROLE_SYSTEM_PUSHBUTTON;
+  return facts;
 }
 
 LRESULT Win32PushButtonPeer::CustomDraw(const NMCUSTOMDRAW& draw) {
@@ -62,18 +87,39 @@ HCURSOR Win32PushButtonPeer::Cursor() const {
 }
 
 void Win32SpeedButtonPeer::Create(HWND parent) {
+  initialCaption_ = button_.Caption();
   CreateChild(parent, "BUTTON", BS_OWNERDRAW, WindowTextOf(button_));
   TrackClicksWithoutFocus(Window(), *this);
 }
 
 void Win32SpeedButtonPeer::Changed(const TControl&) {
   Win32RepaintBatch::Hold(Window());
-  SetTextIfChanged(Window(), WindowTextOf(button_));
+  if (SetTextIfChanged(Window(), WindowTextOf(button_))) {
+    NotifyAccessibleChange(Window(), EVENT_OBJECT_NAMECHANGE);
+  }
+  if (button_.Down() != wasDown_) {
+    wasDown_ = button_.Down();
+    NotifyAccessibleChange(Window(), EVENT_OBJECT_STATECHANGE);
+  }
   Repaint();
 }
 
+Win32AccessibleFacts Win32SpeedButtonPeer::AccessibleFacts() const {
+  Win32AccessibleFacts facts;
+  facts.name = SpokenName(button_, initialCaption_);
+  facts.role = ROLE_SYSTEM_PUSHBUTTON;
+  if (button_.Down()) facts.addedStates = STATE_SYSTEM_PRESSED | STATE_SYSTEM_CHECKED;
+  return facts;
+}
+
 void Win32SpeedButtonPeer::Draw(const DRAWITEMSTRUCT& item) {
-  PaintSpeedButton(item, button_, Appearance());
+  PaintSpeedButton(item, button_, Appearance(), pointerOver_);
+}
+
+void Win32SpeedButtonPeer::PointerOver(bool over) {
+  pointerOver_ = over;
+  // Only the visual style lights a button under the pointer.
+  if (Appearance().buttonTheme.Active()) Repaint();
 }
 
 void Win32SpeedButtonPeer::CompletedClick() {

@@ -6,9 +6,13 @@
 #include "toolkit/application.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  // Screen readers reach the keys' accessible objects through COM on this, the only thread.
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   Win32InputServices input;
   Win32WindowServices windows;
   Win32Host host(instance);
   TApplication application(host, windows, input);
-  return ProgramEntry(application);
+  const int exitCode = ProgramEntry(application);
+  CoUninitialize();
+  return exitCode;
 }

@@ -22,17 +22,23 @@ void FillDownFace(HDC dc, const RECT& face) {
 }  // namespace
 
 void PaintSpeedButton(const DRAWITEMSTRUCT& item, const TSpeedButton& button,
-                      const Win32FormAppearance& appearance) {
+                      const Win32FormAppearance& appearance, bool pointerOver) {
   HDC dc = item.hDC;
   RECT face = item.rcItem;
   const bool held = (item.itemState & ODS_SELECTED) != 0;
   const bool sunken = held || button.Down();
-  DrawFrameControl(dc, &face, DFC_BUTTON,
-                   DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (sunken ? DFCS_PUSHED : 0));
-  if (button.Down() && !held) FillDownFace(dc, face);
-
   RECT content = face;
-  if (sunken) OffsetRect(&content, 1, 1);
+  if (appearance.buttonTheme.Active()) {
+    // The style's rounded corners show the form's ground, as around the push buttons.
+    FillRect(dc, &face, appearance.groundBrush);
+    appearance.buttonTheme.DrawPushButton(dc, face, sunken, pointerOver, content);
+  } else {
+    DrawFrameControl(dc, &face, DFC_BUTTON,
+                     DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (sunken ? DFCS_PUSHED : 0));
+    if (button.Down() && !held) FillDownFace(dc, face);
+    content = face;
+    if (sunken) OffsetRect(&content, 1, 1);
+  }
   if (button.Glyph != nullptr) {
     const int width = ScaleToDpi(button.Glyph->width, appearance.dpi);
     const int height = ScaleToDpi(button.Glyph->height, appearance.dpi);

@@ -1,5 +1,7 @@
 #include "platform/win32/win32_static_control_peers.h"
 
+#include <oleacc.h>
+
 #include <algorithm>
 
 #include "platform/win32/win32_dpi_scaling.h"
@@ -8,6 +10,23 @@
 
 void Win32LampPeer::Create(HWND parent) {
   CreateChild(parent, "STATIC", SS_OWNERDRAW, "");
+}
+
+void Win32LampPeer::Changed(const TControl&) {
+  if (Lit() != wasLit_) {
+    wasLit_ = Lit();
+    NotifyAccessibleChange(Window(), EVENT_OBJECT_STATECHANGE);
+    NotifyAccessibleChange(Window(), EVENT_OBJECT_VALUECHANGE);
+  }
+  Repaint();
+}
+
+Win32AccessibleFacts Win32LampPeer::AccessibleFacts() const {
+  Win32AccessibleFacts facts = Win32ControlPeer::AccessibleFacts();
+  facts.role = ROLE_SYSTEM_INDICATOR;
+  facts.addedStates = STATE_SYSTEM_READONLY | (Lit() ? STATE_SYSTEM_CHECKED : 0);
+  facts.value = Lit() ? "on" : "off";
+  return facts;
 }
 
 void Win32LampPeer::Draw(const DRAWITEMSTRUCT& item) {
@@ -43,6 +62,21 @@ void Win32LabelPeer::Changed(const TControl&) {
 void Win32LabelPeer::ApplyFont() {
   SendMessageA(Window(), WM_SETFONT,
                reinterpret_cast<WPARAM>(Appearance().fonts.For(label_.FontStyle())), TRUE);
+}
+
+RECT Win32LabelPeer::Fitted(RECT scaled) const {
+  // At the layout's own dpi the designer's sizes are the text's.
+  if (Appearance().dpi == kLayoutDpi) return scaled;
+  HDC screen = GetDC(nullptr);
+  HGDIOBJ previous = SelectObject(screen, Appearance().fonts.For(label_.FontStyle()));
+  SIZE text = {};
+  GetTextExtentPoint32A(screen, label_.Caption().c_str(), static_cast<int>(label_.Caption().size()),
+                        &text);
+  SelectObject(screen, previous);
+  ReleaseDC(nullptr, screen);
+  scaled.right = std::max(scaled.right, scaled.left + text.cx);
+  scaled.bottom = std::max(scaled.bottom, scaled.top + text.cy);
+  return scaled;
 }
 
 void Win32ImagePeer::Create(HWND parent) {

@@ -26,7 +26,9 @@ struct X11Atoms {
 // the default screen, the atoms and the scale of the desktop's Xft.dpi against 96.
 class X11Connection {
  public:
-  // Opens $DISPLAY; throws std::runtime_error when there is none.
+  // Opens the desktop's display; throws std::runtime_error naming it when there is none or it
+  // refuses, and ends the program with a line on stderr when it does not answer. Once open, a
+  // connection the server closes ends the program with a line on stderr and exit code 1.
   X11Connection();
   X11Connection(const X11Connection&) = delete;
   X11Connection& operator=(const X11Connection&) = delete;
@@ -37,6 +39,11 @@ class X11Connection {
   Window root() const { return root_; }
   const X11Atoms& atoms() const { return atoms_; }
   Atom Intern(const std::string& name) const;
+  // The display's name, as messages give it.
+  const std::string& name() const { return name_; }
+  // Waits for the server, and says whether it refused to create a window or a pixmap since the
+  // last call.
+  bool CreationFailed() const;
 
   // Desktop pixels per 96-dpi layout pixel: 1.0 at 96 dpi.
   double scale() const { return scale_; }
@@ -44,9 +51,10 @@ class X11Connection {
   int Scaled(int layoutPixels) const;
 
  private:
-  Display* display_;
-  int screen_;
-  Window root_;
+  std::string name_;
+  Display* display_ = nullptr;
+  int screen_ = 0;
+  Window root_ = None;
   X11Atoms atoms_{};
   double scale_ = 1.0;
 };

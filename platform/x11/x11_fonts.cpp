@@ -21,6 +21,7 @@ X11Fonts::X11Fonts(const X11Connection& connection, const TForm& form)
     : display_(connection.display()),
       screen_(connection.screen()),
       family_(form.FontName),
+      displayName_(connection.name()),
       pixelSize_(std::abs(form.FontHeight) * connection.scale()),
       scale_(connection.scale()) {
   plain_ = Open(false, false);
@@ -32,12 +33,16 @@ X11Fonts::X11Fonts(const X11Connection& connection, const TForm& form)
       condensed_ = true;
     }
   }
-  if (plain_ == nullptr) throw std::runtime_error("no font for the keys");
+  if (plain_ == nullptr) throw std::runtime_error(NoFontMessage());
+}
+
+std::string X11Fonts::NoFontMessage() const {
+  return "no font matches \"" + family_ + "\" or stands in for it on the X display " + displayName_;
 }
 
 XftFont* X11Fonts::Bold() const {
   if (bold_ == nullptr) bold_ = Open(true, condensed_);
-  if (bold_ == nullptr) throw std::runtime_error("no bold font for the keys");
+  if (bold_ == nullptr) throw std::runtime_error(NoFontMessage());
   return bold_;
 }
 

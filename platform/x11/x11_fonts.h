@@ -24,11 +24,13 @@ class X11Fonts {
 
  private:
   XftFont* Open(bool bold, bool condensed) const;
+  std::string NoFontMessage() const;
   bool CrowdsAKey(const TForm& form, XftFont* font) const;
 
   Display* display_;
   int screen_;
   std::string family_;
+  std::string displayName_;
   double pixelSize_;
   double scale_;
   bool condensed_ = false;

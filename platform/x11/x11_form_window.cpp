@@ -72,7 +72,7 @@ X11FormWindow::~X11FormWindow() {
   Display* display = connection_.display();
   XFreeGC(display, copyGc_);
   XFreePixmap(display, buffer_);
-  XDestroyWindow(display, window_);
+  if (!destroyed_) XDestroyWindow(display, window_);
   if (hand_ != None) XFreeCursor(display, hand_);
   if (arrow_ != None) XFreeCursor(display, arrow_);
 }
@@ -153,6 +153,7 @@ void X11FormWindow::DefineCursors() {
 // window, never starts fontconfig.
 void X11FormWindow::Show() {
   if (fonts_ == nullptr) fonts_ = std::make_unique<X11Fonts>(connection_, form_);
+  ++mapRequests_;
   XMapWindow(connection_.display(), window_);
   XFlush(connection_.display());
 }
@@ -211,6 +212,9 @@ bool X11FormWindow::HandleEvent(const XEvent& event) {
     case Expose:
       exposed_ = true;
       break;
+    case MapNotify:
+      mappedOnce_ = true;
+      break;
     case ButtonPress:
       if (event.xbutton.button == Button1) Press(event.xbutton.x, event.xbutton.y);
       break;
@@ -219,6 +223,9 @@ bool X11FormWindow::HandleEvent(const XEvent& event) {
       break;
     case ButtonRelease:
       if (event.xbutton.button == Button1) Release(event.xbutton.x, event.xbutton.y);
+      break;
+    case DestroyNotify:
+      destroyed_ = event.xdestroywindow.window == window_;
       break;
     case ClientMessage:
       if (event.xclient.message_type == connection_.atoms().wmProtocols &&

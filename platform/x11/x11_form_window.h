@@ -25,8 +25,16 @@ class X11FormWindow {
 
   Window Handle() const { return window_; }
   void Show();
+  // Shown but not yet mapped by the window manager. A window manager that is still starting
+  // can drop the map request (openbox does), so the host asks again a few times while this holds.
+  bool AwaitingFirstMap() const {
+    return mapRequests_ > 0 && mapRequests_ < kMaxMapRequests && !mappedOnce_;
+  }
+  void RequestMapAgain() { Show(); }
   // Handles an event if it is one of this window's; says whether it was.
   bool HandleEvent(const XEvent& event);
+  // Whether another client destroyed the window.
+  bool Destroyed() const { return destroyed_; }
   // Brings the window up to date with the model after the events at hand.
   void PaintIfNeeded();
 
@@ -62,4 +70,8 @@ class X11FormWindow {
   bool pressedShownDown_ = false;
   X11DirtyControls dirty_;
   bool exposed_ = false;
+  static constexpr int kMaxMapRequests = 40;
+  int mapRequests_ = 0;
+  bool mappedOnce_ = false;
+  bool destroyed_ = false;
 };

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <stdexcept>
 
 #include "platform/x11/x11_properties.h"
 #include "toolkit/application.h"
@@ -13,6 +14,12 @@
 namespace {
 
 const char kApplicationClass[] = "TApplication";
+constexpr int kMapRetryMilliseconds = 250;
+
+bool IsPointerEvent(int type) {
+  return type == ButtonPress || type == ButtonRelease || type == MotionNotify ||
+         type == EnterNotify || type == LeaveNotify;
+}
 
 }  // namespace
 
@@ -39,6 +46,10 @@ X11Host::~X11Host() {
 
 WindowHandle X11Host::CreateFormWindow(TForm& form) {
   formWindow_ = std::make_unique<X11FormWindow>(connection_, form, applicationWindow_);
+  if (connection_.CreationFailed()) {
+    throw std::runtime_error("the X display " + connection_.name() +
+                             " could not create the keyboard window");
+  }
   WriteLongProperty(connection_.display(), applicationWindow_, connection_.atoms().mainWindow,
                     XA_WINDOW, {static_cast<long>(formWindow_->Handle())});
   XFlush(connection_.display());
@@ -68,16 +79,23 @@ void X11Host::HandleEvent(const XEvent& event) {
     XSendEvent(connection_.display(), event.xselectionrequest.requestor, False, 0, &reply);
     return;
   }
+  // Clicks come from the pointer: another client's XSendEvent must not type a key or hold one.
+  if (event.xany.send_event && IsPointerEvent(event.type)) return;
   if (formWindow_ != nullptr) formWindow_->HandleEvent(event);
 }
 
 void X11Host::WaitForInput(TApplication& application) {
   pollfd sources[] = {{ConnectionNumber(connection_.display()), POLLIN, 0},
                       {quitSignals_.fd(), POLLIN, 0}};
-  if (poll(sources, 2, -1) < 0 && errno != EINTR) {
+  // Only while the window manager has not yet mapped the window does the loop wake by itself;
+  // once it has, an idle keyboard sleeps until the server or a signal has something for it.
+  const bool awaitingMap = formWindow_ != nullptr && formWindow_->AwaitingFirstMap();
+  const int ready = poll(sources, 2, awaitingMap ? kMapRetryMilliseconds : -1);
+  if (ready < 0 && errno != EINTR) {
     quitRequested_ = true;
     return;
   }
+  if (ready == 0 && awaitingMap) formWindow_->RequestMapAgain();
   if (quitSignals_.Take()) {
     if (TForm* form = application.MainForm(); form != nullptr && formWindow_ != nullptr) {
       application.Dispatch([form] { form->Close(); });
@@ -94,6 +112,11 @@ void X11Host::RunMessageLoop(TApplication& application) {
       XEvent event;
       XNextEvent(display, &event);
       HandleEvent(event);
+      // Without its window the keyboard is no use and would only keep the next start from
+      // showing one; what it holds is released on the way out.
+      if (formWindow_ != nullptr && formWindow_->Destroyed()) {
+        throw std::runtime_error("another client destroyed the keyboard window");
+      }
     }
     if (quitRequested_) break;
     if (formWindow_ != nullptr) formWindow_->PaintIfNeeded();

@@ -12,8 +12,11 @@ constexpr KeyState kHeldBits = static_cast<KeyState>(0xFF80);
 
 }  // namespace
 
-X11InputServices::X11InputServices(Display* display)
-    : display_(display), keycodes_(X11Keycodes::Resolve(display)), locks_(display) {
+X11InputServices::X11InputServices(Display* display, X11Watchdog* watchdog)
+    : display_(display),
+      keycodes_(X11Keycodes::Resolve(display)),
+      locks_(display),
+      watchdog_(watchdog) {
   int event = 0;
   int error = 0;
   int major = 0;
@@ -38,8 +41,12 @@ void X11InputServices::keybd_event(KeyByte bVk, KeyByte /*bScan*/, KeyFlags dwFl
   if (keycode == 0) return;
   const bool press = (dwFlags & kKeyEventKeyUp) == 0;
   locks_.KeySent(bVk, press);
+  if (press && watchdog_ != nullptr) watchdog_->BeforeKeyDown(bVk, keycode);
   XTestFakeKeyEvent(display_, keycode, press ? True : False, CurrentTime);
-  XFlush(display_);
+  // A key-down goes out with the key-up that follows it, or when the loop next waits, so a
+  // keyboard killed between the two sends neither instead of leaving a typed key down.
+  if (!press) XFlush(display_);
+  if (!press && watchdog_ != nullptr) watchdog_->AfterKeyUp(bVk, keycode);
   pressed_[keycode] = press;
 }
 

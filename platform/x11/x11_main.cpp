@@ -3,15 +3,21 @@
 
 #include "keyboard/program_entry.h"
 #include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_extensions.h"
 #include "platform/x11/x11_host.h"
 #include "platform/x11/x11_input_services.h"
+#include "platform/x11/x11_watchdog.h"
 #include "platform/x11/x11_window_services.h"
 #include "toolkit/application.h"
 
 int main() {
   try {
+    // First, while nothing is open that the watchdog could inherit; and last to go, after the
+    // input services have released what they held.
+    X11Watchdog watchdog;
     X11Connection connection;
-    X11InputServices input(connection.display());
+    RequireExtensions(connection);
+    X11InputServices input(connection.display(), &watchdog);
     X11WindowServices windows(connection);
     X11Host host(connection);
     TApplication application(host, windows, input);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "keyboard/program_entry.h"
 #include "tests/unit/keyboard_fixture.h"
 
@@ -39,7 +41,8 @@ TEST_F(KeyboardTest, AnExceptionThatEscapesIsReportedAndEndsWithOne) {
   const Case cases[] = {
       {"toolkit exception", [] { throw Exception("no window"); }, "no window"},
       {"other exception", [] { throw 42; }, ""},
-      {"standard exception", [] { throw std::bad_alloc(); }, ""},
+      {"standard exception", [] { throw std::runtime_error("no font for the keys"); },
+       "no font for the keys"},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);

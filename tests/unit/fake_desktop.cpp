@@ -8,8 +8,12 @@ WindowHandle FakeDesktop::AddWindow(const std::string& className, const std::str
   return handle;
 }
 
-TokenHandle FakeWindowServices::CreateMutexA(const void*, bool, const char* name) {
-  desktop_.calls.push_back(std::string("CreateMutexA ") + name);
+TokenHandle FakeWindowServices::CreateMutexA(const void* attributes, bool initialOwner,
+                                             const char* name) {
+  // The arguments in full: a token taken with initial ownership, or given security attributes,
+  // is another token than the one the program asks for.
+  desktop_.calls.push_back(std::string("CreateMutexA(") + (attributes ? "attributes" : "null") +
+                           ", " + (initialOwner ? "owned" : "not owned") + ", " + name + ")");
   if (desktop_.unopenableTokens.count(name) != 0) {
     lastError_ = kErrorAccessDenied;
     return 0;

@@ -80,15 +80,15 @@ TEST_F(KeyboardTest, TheModifierTogglesEachHaveAGroupOfTheirOwn) {
   const std::pair<const char*, int> groups[] = {{"LeftShift", 1}, {"Rshift", 2}, {"Lctrl", 3},
                                                 {"Lalt", 4},      {"Ralt", 5},   {"Rctrl", 6}};
   for (auto [name, group] : groups) {
-    EXPECT_EQ(copy.As<TSpeedButton>(name).GroupIndex, group) << name;
+    EXPECT_EQ(copy.GroupIndex(name), group) << name;
   }
   for (int n = 1; n <= 7; ++n) {
     const std::string name = "SpeedButton" + std::to_string(n);
-    EXPECT_EQ(copy.As<TSpeedButton>(name).GroupIndex, 0) << name;
+    EXPECT_EQ(copy.GroupIndex(name), 0) << name;
   }
 }
 
-TEST_F(KeyboardTest, LegendsThatWereWrongOrMissingAtTheStart) {
+TEST_F(KeyboardTest, TwinPageLegendsTheBlankSpaceBarAndTheBackslashShowAtStartUp) {
   Start();
   EXPECT_EQ(copy.Caption("Button33"), "pup");  // Page Up, beside "pdn"
   EXPECT_EQ(copy.Caption("Button54"), "pdn");

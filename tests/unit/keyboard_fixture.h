@@ -51,6 +51,25 @@ class RunningCopy {
   std::string Caption(std::string_view name) const { return Captioned(name).Caption(); }
   FontStyleSet Style(std::string_view name) const { return Captioned(name).FontStyle(); }
   TColor Lamp(std::string_view name) const { return As<TShape>(name).BrushColor(); }
+  // Lets `peer` hear of every write to every control, in order.
+  void WatchEveryControl(ControlPeer& peer) const {
+    for (const ControlRef& control : form->Controls()) ControlOf(control).SetPeer(&peer);
+  }
+  // The toolkit class of the control, as the form designer names it ("TButton", ...).
+  std::string_view KindOf(std::string_view name) const {
+    constexpr std::string_view kKinds[] = {"TButton", "TSpeedButton", "TShape", "TLabel", "TImage"};
+    static_assert(std::size(kKinds) == std::variant_size_v<ControlRef>);
+    return kKinds[Ref(name).index()];
+  }
+  // GroupIndex and Down of a speed button; 0 and false for every other control.
+  int GroupIndex(std::string_view name) const {
+    auto* speedButton = std::get_if<TSpeedButton*>(&Ref(name));
+    return speedButton != nullptr ? (*speedButton)->GroupIndex : 0;
+  }
+  bool Down(std::string_view name) const {
+    auto* speedButton = std::get_if<TSpeedButton*>(&Ref(name));
+    return speedButton != nullptr && (*speedButton)->Down();
+  }
 
   SimulatedKeyboard keyboard;
   FakeWindowServices windows;

@@ -1,14 +1,88 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "legends/legend_table.h"
 #include "tests/unit/keyboard_fixture.h"
 
 namespace {
 
 constexpr KeyByte kCapsLock = 0x14;
+
+// The legend keys in keyboard order with the legends a user reads on them, written out here so
+// that a wrong cell in the program's table shows. Button24's "&&" is how a push button is told
+// to show one "&"; Button51's base legend is whatever the backslash holder Button87 reads.
+struct ExpectedLegend {
+  const char* control;
+  const char* base;
+  const char* shifted;
+};
+
+constexpr const char* kFromHolder = nullptr;
+
+// clang-format off
+const ExpectedLegend kLegendKeys[] = {
+  {"Button16", "brk", "pau"},
+  {"Button17", "`", "~"},
+  {"Button18", "1", "!"},
+  {"Button19", "2", "@"},
+  {"Button20", "3", "#"},
+  {"Button21", "4", "$"},
+  {"Button22", "5", "%"},
+  {"Button23", "6", "^"},
+  {"Button24", "7", "&&"},
+  {"Button25", "8", "*"},
+  {"Button26", "9", "("},
+  {"Button27", "0", ")"},
+  {"Button28", "-", "_"},
+  {"Button29", "=", "+"},
+  {"Button39", "q", "Q"},
+  {"Button40", "w", "W"},
+  {"Button41", "e", "E"},
+  {"Button42", "r", "R"},
+  {"Button43", "t", "T"},
+  {"Button44", "y", "Y"},
+  {"Button45", "u", "U"},
+  {"Button46", "i", "I"},
+  {"Button47", "o", "O"},
+  {"Button48", "p", "P"},
+  {"Button49", "[", "{"},
+  {"Button50", "]", "}"},
+  {"Button51", kFromHolder, "|"},
+  {"Button60", "a", "A"},
+  {"Button61", "s", "S"},
+  {"Button62", "d", "D"},
+  {"Button63", "f", "F"},
+  {"Button64", "g", "G"},
+  {"Button65", "h", "H"},
+  {"Button66", "j", "J"},
+  {"Button67", "k", "K"},
+  {"Button68", "l", "L"},
+  {"Button69", ";", ":"},
+  {"Button70", "'", "\""},
+  {"Button76", "z", "Z"},
+  {"Button77", "x", "X"},
+  {"Button78", "c", "C"},
+  {"Button79", "v", "V"},
+  {"Button80", "b", "B"},
+  {"Button81", "n", "N"},
+  {"Button82", "m", "M"},
+  {"Button83", ",", "<"},
+  {"Button84", ".", ">"},
+  {"Button85", "/", "?"},
+};
+// clang-format on
+
+bool IsPause(const ExpectedLegend& key) {
+  return std::string_view(key.control) == "Button16";
+}
+bool IsLetter(const ExpectedLegend& key) {
+  return key.base != nullptr && key.base[0] >= 'a' && key.base[0] <= 'z' && key.base[1] == '\0';
+}
+std::string BaseOf(const RunningCopy& copy, const ExpectedLegend& key) {
+  return key.base != kFromHolder ? key.base : copy.Caption("Button87");
+}
 
 // What the legend keys show, in words a test row can state.
 struct LegendView {
@@ -29,33 +103,44 @@ std::ostream& operator<<(std::ostream& out, const LegendView& view) {
              << ", Button59 " << style(view.capsKey) << "}";
 }
 
-LegendView View(TForm1& form) {
-  auto group = [&form](LegendGroup wanted, const char* base, const char* shifted) {
+LegendView View(const RunningCopy& copy) {
+  auto group = [&copy](bool letters, const char* base, const char* shifted) {
     int bases = 0, shifteds = 0, total = 0;
-    for (const LegendRow& row : LegendTable()) {
-      if (row.group != wanted) continue;
+    for (const ExpectedLegend& key : kLegendKeys) {
+      if (IsPause(key) || IsLetter(key) != letters) continue;
       ++total;
-      const std::string& caption = form.FindControlOf<TButton>(row.control)->Caption();
-      if (caption == row.base.value_or(form.Button87.Caption())) ++bases;
-      if (caption == row.shifted) ++shifteds;
+      const std::string caption = copy.Caption(key.control);
+      if (caption == BaseOf(copy, key)) ++bases;
+      if (caption == key.shifted) ++shifteds;
     }
     return bases == total ? base : shifteds == total ? shifted : "mixed";
   };
-  return {group(LegendGroup::Letter, "lower", "upper"),
-          group(LegendGroup::Symbol, "base", "shifted"),
-          form.Button16.Caption(),
-          form.LeftShift.FontStyle(),
-          form.Rshift.FontStyle(),
-          form.Button59.FontStyle()};
+  return {group(true, "lower", "upper"), group(false, "base", "shifted"),
+          copy.Caption("Button16"),      copy.Style("LeftShift"),
+          copy.Style("Rshift"),          copy.Style("Button59")};
 }
 
 constexpr auto B = FontStyleSet::Bold;
 constexpr auto P = FontStyleSet::Plain;
 
+// Besides the names of controls to click, a step can change the Caps Lock state behind the
+// keyboard's back, as a physical key or another program would.
+constexpr std::string_view kCapsOnElsewhere = "Caps Lock turned on elsewhere";
+constexpr std::string_view kCapsOffElsewhere = "Caps Lock turned off elsewhere";
+
+class LegendTest : public KeyboardTest {
+ protected:
+  void Perform(std::string_view step) {
+    if (step == kCapsOnElsewhere) return keyboard().SetLock(kCapsLock, true);
+    if (step == kCapsOffElsewhere) return keyboard().SetLock(kCapsLock, false);
+    Click(step);
+  }
+};
+
 struct LegendCase {
   const char* name;
   bool capsOnAtStart;
-  std::vector<const char*> clicks;
+  std::vector<std::string_view> steps;
   LegendView expected;
 };
 
@@ -91,19 +176,84 @@ const LegendCase kLegendCases[] = {
      {"upper", "shifted", "pau", B, P, P}},
     {"CapsOnWhileRshiftDown", false, {"Rshift", "Button59"}, {"lower", "shifted", "pau", P, B, B}},
     {"CapsOffWhileRshiftDown", true, {"Rshift", "Button59"}, {"upper", "shifted", "brk", P, B, P}},
+    // The Caps Lock key still shows plain when Caps Lock went on behind its back: the LeftShift
+    // update marks it bold, the Rshift update leaves it alone.
+    {"LeftShiftDownAfterCapsWentOnElsewhere",
+     false,
+     {kCapsOnElsewhere, "LeftShift"},
+     {"lower", "shifted", "pau", B, P, B}},
+    {"LeftShiftUpAfterCapsWentOnElsewhere",
+     false,
+     {"LeftShift", kCapsOnElsewhere, "LeftShift"},
+     {"upper", "base", "pau", P, P, B}},
+    {"RshiftDownAfterCapsWentOnElsewhere",
+     false,
+     {kCapsOnElsewhere, "Rshift"},
+     {"lower", "shifted", "pau", P, B, P}},
+    {"RshiftUpAfterCapsWentOnElsewhere",
+     false,
+     {"Rshift", kCapsOnElsewhere, "Rshift"},
+     {"upper", "base", "brk", P, P, P}},
+    {"LeftShiftAfterCapsWentOffElsewhereKeepsTheCapsKeyBold",
+     false,
+     {"Button59", kCapsOffElsewhere, "LeftShift"},
+     {"upper", "shifted", "pau", B, P, B}},
 };
 
-class LegendSequenceTest : public KeyboardTest, public testing::WithParamInterface<LegendCase> {};
+void PrintTo(const LegendCase& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class LegendSequenceTest : public LegendTest, public testing::WithParamInterface<LegendCase> {};
 
 TEST_P(LegendSequenceTest, ShowsWhatTheFocusedApplicationWillType) {
   const LegendCase& row = GetParam();
   keyboard().SetLock(kCapsLock, row.capsOnAtStart);
   Start();
-  for (const char* control : row.clicks) Click(control);
-  EXPECT_EQ(View(*copy.form), row.expected);
+  for (std::string_view step : row.steps) Perform(step);
+  EXPECT_EQ(View(copy), row.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Legends, LegendSequenceTest, testing::ValuesIn(kLegendCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Key by key, which legend each group shows after the clicks.
+struct KeyByKeyCase {
+  const char* name;
+  std::vector<std::string_view> clicks;
+  bool pauseShifted;
+  bool lettersShifted;
+  bool symbolsShifted;
+};
+
+const KeyByKeyCase kKeyByKeyCases[] = {
+    {"AtStartUp", {}, false, false, false},
+    {"LeftShiftDown", {"LeftShift"}, true, true, true},
+    {"LeftShiftUp", {"LeftShift", "LeftShift"}, false, false, false},
+    {"RshiftDown", {"Rshift"}, true, true, true},
+    {"CapsOn", {"Button59"}, true, true, false},
+};
+
+void PrintTo(const KeyByKeyCase& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class KeyByKeyTest : public LegendTest, public testing::WithParamInterface<KeyByKeyCase> {};
+
+TEST_P(KeyByKeyTest, EveryLegendKeyShowsTheLegendOfItsRow) {
+  const KeyByKeyCase& row = GetParam();
+  Start();
+  for (std::string_view click : row.clicks) Perform(click);
+  for (const ExpectedLegend& key : kLegendKeys) {
+    SCOPED_TRACE(key.control);
+    const bool shifted = IsPause(key)    ? row.pauseShifted
+                         : IsLetter(key) ? row.lettersShifted
+                                         : row.symbolsShifted;
+    EXPECT_EQ(copy.Caption(key.control), shifted ? key.shifted : BaseOf(copy, key));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Legends, KeyByKeyTest, testing::ValuesIn(kKeyByKeyCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeyboardTest, TheSpecialCellsShowOneCharacterEach) {
@@ -132,12 +282,12 @@ TEST_F(KeyboardTest, CapsLockReadingHeldChangesNothingAndShiftTreatsItAsOff) {
   Start();
   Click("Button59");  // on: upper, pau, bold
   keyboard().HoldPhysically(kCapsLock);
-  const LegendView before = View(*copy.form);
+  const LegendView before = View(copy);
   Click("Button59");
-  EXPECT_EQ(View(*copy.form), before);
+  EXPECT_EQ(View(copy), before);
   Click("LeftShift");
   Click("LeftShift");
-  EXPECT_EQ(View(*copy.form), (LegendView{"lower", "base", "brk", P, P, B}));
+  EXPECT_EQ(View(copy), (LegendView{"lower", "base", "brk", P, P, B}));
 }
 
 TEST_F(KeyboardTest, CapsTurnedOffElsewhereLeavesTheCapsKeyBoldUntilItIsClicked) {
@@ -148,7 +298,7 @@ TEST_F(KeyboardTest, CapsTurnedOffElsewhereLeavesTheCapsKeyBoldUntilItIsClicked)
   EXPECT_EQ(copy.Style("Button59"), B);
   Click("Button59");  // turns Caps Lock on again from the system's state
   EXPECT_TRUE(keyboard().LockOn(kCapsLock));
-  EXPECT_EQ(View(*copy.form), (LegendView{"lower", "shifted", "pau", B, P, B}));
+  EXPECT_EQ(View(copy), (LegendView{"lower", "shifted", "pau", B, P, B}));
 }
 
 TEST_F(KeyboardTest, LegendsNeverChangeWhatAKeySends) {
@@ -169,31 +319,88 @@ class ChangeLog : public ControlPeer {
   void Changed(const TControl& control) override { names.emplace_back(control.Name()); }
 };
 
-TEST_F(KeyboardTest, AShiftUpdateWritesItsStyleThenPauseThenTheKeysInKeyboardOrder) {
-  Start();
-  ChangeLog log;
-  for (const ControlRef& control : copy.form->Controls()) ControlOf(control).SetPeer(&log);
-  Click("LeftShift");
-  std::vector<std::string> expected = {"LeftShift", "LeftShift", "Button16"};
-  for (int n : {17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 39, 40, 41,
-                42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 60, 61, 62, 63, 64, 65,
-                66, 67, 68, 69, 70, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85}) {
-    expected.push_back("Button" + std::to_string(n));
+// In a list of writes, "letters" stands for the 26 letter keys and "legends" for the 47 legend
+// keys after Button16, each in keyboard order.
+constexpr std::string_view kLetters = "letters";
+constexpr std::string_view kLegends = "legends";
+
+std::vector<std::string> Expand(const std::vector<std::string_view>& writes) {
+  std::vector<std::string> names;
+  for (std::string_view write : writes) {
+    if (write != kLetters && write != kLegends) {
+      names.emplace_back(write);
+      continue;
+    }
+    for (const ExpectedLegend& key : kLegendKeys) {
+      if (!IsPause(key) && (write == kLegends || IsLetter(key))) names.emplace_back(key.control);
+    }
   }
-  EXPECT_EQ(log.names, expected);
+  return names;
 }
 
-TEST_F(KeyboardTest, TheCapsKeyNeverWritesASymbolKeyNorRshift) {
-  Start();
-  Click("Rshift");
-  ChangeLog log;
-  for (const ControlRef& control : copy.form->Controls()) ControlOf(control).SetPeer(&log);
-  Click("Button59");
-  for (const std::string& name : log.names) {
-    EXPECT_NE(name, "Rshift");
-    EXPECT_NE(name, "Button18");
-    EXPECT_NE(name, "Button51");
-  }
+struct WriteOrderCase {
+  const char* name;
+  bool capsOnAtStart;
+  std::vector<std::string_view> before;
+  std::string_view click;
+  // Every write the click makes, block by block: a toggle's own flip of Down comes first, the
+  // Caps Lock lamp before the legends; within a block the styles, then Button16, then the keys.
+  std::vector<std::string_view> writes;
+};
+
+const WriteOrderCase kWriteOrderCases[] = {
+    {"LeftShiftDown", false, {}, "LeftShift", {"LeftShift", "LeftShift", "Button16", kLegends}},
+    {"LeftShiftDownUnderCaps",
+     true,
+     {},
+     "LeftShift",
+     {"LeftShift", "LeftShift", "Button16", kLegends, "LeftShift", "Button59", "Button16",
+      kLegends}},
+    {"LeftShiftUpUnderCaps",
+     true,
+     {"LeftShift"},
+     "LeftShift",
+     {"LeftShift", "LeftShift", kLegends, "LeftShift", "Button59", "Button16", kLegends}},
+    {"RshiftDownUnderCaps", true, {}, "Rshift", {"Rshift", "Rshift", "Button16", kLegends}},
+    {"RshiftUpUnderCaps", true, {"Rshift"}, "Rshift", {"Rshift", "Rshift", "Button16", kLegends}},
+    {"CapsOn", false, {}, "Button59", {"Shape2", "Button59", "Button16", kLetters}},
+    {"CapsOff", true, {}, "Button59", {"Shape2", "Button59", "Button16", kLetters}},
+    {"CapsOnWhileLeftShiftDown",
+     false,
+     {"LeftShift"},
+     "Button59",
+     {"Shape2", "Button59", "Button16", kLetters, "LeftShift", "Button59", "Button16", kLetters}},
+    {"CapsOffWhileLeftShiftDown",
+     true,
+     {"LeftShift"},
+     "Button59",
+     {"Shape2", "Button59", "Button16", kLetters, "LeftShift", "Button59", "Button16", kLetters}},
+    // Never a symbol key, never Rshift.
+    {"CapsOnWhileRshiftDown",
+     false,
+     {"Rshift"},
+     "Button59",
+     {"Shape2", "Button59", "Button16", kLetters}},
+};
+
+void PrintTo(const WriteOrderCase& row, std::ostream* out) {
+  *out << row.name;
 }
+
+class WriteOrderTest : public LegendTest, public testing::WithParamInterface<WriteOrderCase> {};
+
+TEST_P(WriteOrderTest, AnUpdateWritesExactlyItsBlocksInOrder) {
+  const WriteOrderCase& row = GetParam();
+  keyboard().SetLock(kCapsLock, row.capsOnAtStart);
+  Start();
+  for (std::string_view step : row.before) Perform(step);
+  ChangeLog log;
+  copy.WatchEveryControl(log);
+  Click(row.click);
+  EXPECT_EQ(log.names, Expand(row.writes));
+}
+
+INSTANTIATE_TEST_SUITE_P(Legends, WriteOrderTest, testing::ValuesIn(kWriteOrderCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -153,6 +153,26 @@ TEST(TapKey, KeepsOnlyTheLowByteOfTheMappingAndSendsZeroAsIs) {
   EXPECT_EQ(keyboard.Events(), Tap(0x41, 0x00));
 }
 
+// Each event takes its scan code from ScanCode as it stands at that call, so whatever changes
+// ScanCode while the press is taken in shows in the release. Through a click, for a single key,
+// a dual keypad key and a lock key alike.
+TEST_F(KeyboardTest, TheReleaseReadsTheScanCodeAgainAfterThePress) {
+  const std::pair<const char*, KeyByte> keys[] = {
+      {"Button60", 0x41}, {"Button55", 0x24}, {"Button15", 0x91}};
+  Start();
+  keyboard().afterEachEvent = [&](const KeyEvent& event) {
+    if ((event.flags & kKeyEventKeyUp) == 0) ScanCode = 0x6C;
+  };
+  for (auto [control, virtualKey] : keys) {
+    SCOPED_TRACE(control);
+    keyboard().ClearLogs();
+    Click(control);
+    ASSERT_EQ(Events().size(), 2u);
+    EXPECT_EQ(Events()[0].virtualKey, virtualKey);
+    EXPECT_EQ(Events()[1], Release(virtualKey, 0x6C));
+  }
+}
+
 TEST(KeyMap, CoversEveryOrdinaryKeyOnceAndMatchesTheHardwareTable) {
   std::set<std::string> expected;
   for (const ExpectedTap& key : kSingleKeys) expected.insert(key.control);

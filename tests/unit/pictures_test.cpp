@@ -248,7 +248,7 @@ TEST(IconFileTest, RefusesImagesTheirDepthCannotHold) {
   }
 }
 
-TEST(IconFileTest, TheCommittedIconIsWhatTheDrawingsMakeNow) {
+TEST(IconFileTest, TheCommittedIconMatchesItsDrawings) {
   const std::string path =
       std::string(ONSCREEN_KEYBOARD_SOURCE_DIR) + "/platform/win32/resources/onscreen-keyboard.ico";
   std::ifstream file(path, std::ios::binary);

@@ -21,14 +21,16 @@ bool IsLockKey(unsigned key) {
 
 void SimulatedKeyboard::keybd_event(KeyByte bVk, KeyByte bScan, KeyFlags dwFlags,
                                     KeyExtraInfo dwExtraInfo) {
-  events_.push_back({bVk, bScan, dwFlags, dwExtraInfo});
+  const KeyEvent event = {bVk, bScan, dwFlags, dwExtraInfo};
+  events_.push_back(event);
   if ((dwFlags & kKeyEventKeyUp) != 0) {
     injected_[bVk] = false;
-    return;
+  } else {
+    // A lock toggles on the transition to down, not on a repeated press of a held key.
+    if (IsLockKey(bVk) && !Held(bVk)) toggled_[bVk] = !toggled_[bVk];
+    injected_[bVk] = true;
   }
-  // A lock toggles on the transition to down, not on a repeated press of a held key.
-  if (IsLockKey(bVk) && !Held(bVk)) toggled_[bVk] = !toggled_[bVk];
-  injected_[bVk] = true;
+  if (afterEachEvent) afterEachEvent(event);
 }
 
 unsigned SimulatedKeyboard::MapVirtualKeyA(unsigned uCode, unsigned uMapType) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <vector>
 
@@ -36,6 +37,10 @@ class SimulatedKeyboard : public InputServices {
   bool LockOn(KeyByte lockKey) const { return toggled_[lockKey]; }
   bool Held(KeyByte key) const { return injected_[key] || physical_[key]; }
   bool AnyInjectedKeyHeld() const;
+
+  // Runs once each event has taken effect, before keybd_event returns: stands in for whatever
+  // the system runs on this thread while it takes the event in, such as a low-level hook.
+  std::function<void(const KeyEvent&)> afterEachEvent;
 
   const std::vector<KeyEvent>& Events() const { return events_; }
   const std::vector<int>& Reads() const { return reads_; }

@@ -4,6 +4,9 @@
 
 namespace {
 
+// Default security, not owned: the token only has to exist while the first copy runs.
+constexpr const char* kCreateToken = "CreateMutexA(null, not owned, On-Screen Keyboard)";
+
 class SingleInstanceTest : public testing::Test {
  protected:
   void TearDown() override { Form1 = nullptr; }
@@ -13,6 +16,9 @@ class SingleInstanceTest : public testing::Test {
 TEST_F(SingleInstanceTest, TheFirstCopyCreatesTheTokenAndRuns) {
   RunningCopy first(desktop);
   first.Start();
+  EXPECT_EQ(desktop.calls,
+            (std::vector<std::string>{"SetWindowTextA On-Screen Keyboard", kCreateToken,
+                                      "SetWindowLongA -20 134217728"}));
   EXPECT_TRUE(desktop.tokens.contains("On-Screen Keyboard"));
   EXPECT_EQ(first.application.Title(), "On-Screen Keyboard");
   EXPECT_EQ(desktop.windows.at(first.host.applicationWindow).text, "On-Screen Keyboard");
@@ -39,8 +45,8 @@ TEST_P(SecondCopyTest, SurfacesTheRunningCopyAndEndsWithoutAWindow) {
 
   RunningCopy second(desktop);
   second.Start();
-  std::vector<std::string> expected = {"SetWindowTextA On-Screen Keyboard",
-                                       "CreateMutexA On-Screen Keyboard", "SetWindowTextA (null)",
+  std::vector<std::string> expected = {"SetWindowTextA On-Screen Keyboard", kCreateToken,
+                                       "SetWindowTextA (null)",
                                        "FindWindowA TApplication On-Screen Keyboard"};
   expected.insert(expected.end(), GetParam().surfacing.begin(), GetParam().surfacing.end());
   expected.push_back("SetWindowLongA -20 134217728");  // FormCreate still runs

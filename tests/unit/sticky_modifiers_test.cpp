@@ -34,24 +34,23 @@ TEST_F(KeyboardTest, EachToggleHoldsItsKeyUntilClickedAgainAndChangesNoOther) {
   Start();
   for (const Toggle& toggle : kToggles) {
     SCOPED_TRACE(toggle.control);
-    auto& button = copy.As<TSpeedButton>(toggle.control);
     keyboard().ClearLogs();
     Click(toggle.control);
-    EXPECT_TRUE(button.Down());
-    EXPECT_EQ(button.FontStyle(), FontStyleSet::Bold);
+    EXPECT_TRUE(copy.Down(toggle.control));
+    EXPECT_EQ(copy.Style(toggle.control), FontStyleSet::Bold);
     EXPECT_EQ(Events(), (std::vector<KeyEvent>{Press(toggle.virtualKey, toggle.scanCode)}));
     EXPECT_EQ(ScanCode, toggle.scanCode);
     EXPECT_TRUE(keyboard().Held(toggle.virtualKey));
     for (const Toggle& other : kToggles) {
       if (&other != &toggle) {
-        EXPECT_FALSE(copy.As<TSpeedButton>(other.control).Down());
+        EXPECT_FALSE(copy.Down(other.control));
       }
     }
 
     keyboard().ClearLogs();
     Click(toggle.control);
-    EXPECT_FALSE(button.Down());
-    EXPECT_EQ(button.FontStyle(), FontStyleSet::Plain);
+    EXPECT_FALSE(copy.Down(toggle.control));
+    EXPECT_EQ(copy.Style(toggle.control), FontStyleSet::Plain);
     EXPECT_EQ(Events(), (std::vector<KeyEvent>{Release(toggle.virtualKey, toggle.scanCode)}));
     EXPECT_FALSE(keyboard().AnyInjectedKeyHeld());
   }
@@ -76,7 +75,7 @@ TEST_F(KeyboardTest, TwoTogglesForOneKeyAreIndependent) {
     Click(first);
     Click(second);
     Click(second);  // lets the key up although the first toggle still shows it down
-    EXPECT_TRUE(copy.As<TSpeedButton>(first).Down());
+    EXPECT_TRUE(copy.Down(first));
     EXPECT_EQ(copy.Style(first), FontStyleSet::Bold);
     ASSERT_EQ(Events().size(), 3u);
     EXPECT_FALSE(keyboard().Held(Events()[0].virtualKey));
@@ -121,7 +120,7 @@ TEST_F(KeyboardTest, ClosingReleasesAltShiftAndCtrlWithTheirOwnScanCodes) {
   EXPECT_EQ(ScanCode, 0x77);
   EXPECT_FALSE(keyboard().AnyInjectedKeyHeld());
   // The toggles keep what they showed; the close goes on to end the program.
-  EXPECT_TRUE(copy.As<TSpeedButton>("Rshift").Down());
+  EXPECT_TRUE(copy.Down("Rshift"));
   EXPECT_EQ(copy.Style("Lalt"), FontStyleSet::Bold);
   EXPECT_TRUE(copy.host.quitPosted);
 }

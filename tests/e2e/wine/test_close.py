@@ -1,7 +1,10 @@
 """Closing the keyboard under Wine with its close box: the focused application receives the
 key-ups of Alt, Shift and Left Ctrl, whatever the toggles show, and the program ends with 0."""
 
-from wine_session import Desktop, Keyboard, WineSession, wait_for_exit
+import unittest
+
+from harness.desktop import Desktop, wait_for_exit
+from harness.wine import WineSession
 
 DOWN, UP = "WM_KEYDOWN", "WM_KEYUP"
 
@@ -23,23 +26,24 @@ def close_box(desktop, window):
     return x + width + right - 11, y - top + top // 2
 
 
-def main():
-    for toggles, pressed in CASES:
-        with Desktop() as desktop, WineSession(desktop) as wine:
-            _, log, sink = wine.start_sink()
-            process, window = wine.start_keyboard()
-            keyboard = Keyboard(desktop, window)
-            for name in toggles:
-                keyboard.click(name)
-            log.wait_for(len(pressed))
+class Close(unittest.TestCase):
+    def test_the_close_box_releases_the_modifiers_and_ends_with_0(self):
+        for toggles, pressed in CASES:
+            with self.subTest(toggles=toggles), Desktop() as desktop, \
+                    WineSession(desktop) as wine:
+                _, sink, log = wine.start_sink()
+                process, keyboard = wine.start_keyboard()
+                for name in toggles:
+                    keyboard.click(name)
+                log.wait_for(len(pressed))
 
-            desktop.click(*close_box(desktop, window))
-            assert wait_for_exit(process, 20, "the closed keyboard") == 0
-            messages = [m[:4] for m in log.wait_for(len(pressed) + len(RELEASES))]
-            assert messages == pressed + RELEASES, messages
-            assert all(m[4] == log.sink_window() for m in log.messages())
-            assert desktop.focused_window() == sink
+                desktop.click(*close_box(desktop, keyboard.window))
+                self.assertEqual(wait_for_exit(process, 20, "the closed keyboard"), 0)
+                messages = [m[:4] for m in log.wait_for(len(pressed) + len(RELEASES))]
+                self.assertEqual(messages, pressed + RELEASES)
+                self.assertTrue(all(m[4] == log.sink_window() for m in log.messages()))
+                self.assertEqual(desktop.focused_window(), sink)
 
 
 if __name__ == "__main__":
-    main()
+    unittest.main()

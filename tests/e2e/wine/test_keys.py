@@ -4,7 +4,10 @@ The sink must receive exactly the messages a typed key gives, with the virtual k
 and extended bit of each, and must stay the foreground window through every click.
 """
 
-from wine_session import Desktop, Keyboard, WineSession
+import unittest
+
+from harness.desktop import Desktop
+from harness.wine import WineSession
 
 DOWN, UP, CHAR = "WM_KEYDOWN", "WM_KEYUP", "WM_CHAR"
 SYSDOWN, SYSUP = "WM_SYSKEYDOWN", "WM_SYSKEYUP"
@@ -131,37 +134,36 @@ def clicks():
         yield name, release
 
 
-def main():
-    with Desktop() as desktop, WineSession(desktop) as wine:
-        _, log, sink = wine.start_sink()
-        _, window = wine.start_keyboard()
-        keyboard = Keyboard(desktop, window)
-        sink_handle = log.sink_window()
+class Keys(unittest.TestCase):
+    def test_every_visible_key_gives_its_messages_to_the_foreground_sink(self):
+        with Desktop() as desktop, WineSession(desktop) as wine:
+            _, sink, log = wine.start_sink()
+            _, keyboard = wine.start_keyboard()
+            sink_handle = log.sink_window()
 
-        clicked = set()
-        expected = []
-        for name, messages in clicks():
-            keyboard.click(name)
-            clicked.add(name)
-            expected += messages
-            received = log.wait_for(len(expected))
-            got = [message[:4] for message in received[len(expected) - len(messages):]]
-            assert got == messages, f"{name}: expected {messages}, got {got}"
-            stolen = [message for message in received if message[4] != sink_handle]
-            assert not stolen, f"{name}: the sink lost the foreground: {stolen}"
-            assert desktop.focused_window() == sink, f"{name}: the sink lost the X focus"
+            clicked = set()
+            expected = []
+            for name, messages in clicks():
+                keyboard.click(name)
+                clicked.add(name)
+                expected += messages
+                received = log.wait_for(len(expected))
+                got = [message[:4] for message in received[len(expected) - len(messages):]]
+                self.assertEqual(got, messages, name)
+                stolen = [message for message in received if message[4] != sink_handle]
+                self.assertEqual(stolen, [], f"{name}: the sink lost the foreground")
+                self.assertEqual(desktop.focused_window(), sink, f"{name}: the sink lost the X focus")
 
-        visible_keys = {row["name"] for row in keyboard.controls.values()
-                        if row["kind"] in ("TButton", "TSpeedButton") and row["name"] != "Button87"}
-        assert clicked == visible_keys, f"not clicked: {sorted(visible_keys - clicked)}"
-        assert len(visible_keys) == 104
+            visible_keys = {row["name"] for row in keyboard.layout.keys()}
+            self.assertEqual(clicked, visible_keys)
+            self.assertEqual(len(visible_keys), 104)
 
-        # Nothing arrived beyond what was expected: a last key lands right after the others.
-        keyboard.click("Button41")
-        expected += tap(0x45, 0x12, 0, ord("e"))
-        received = log.wait_for(len(expected))
-        assert [m[:4] for m in log.messages()] == expected
+            # Nothing arrived beyond what was expected: a last key lands right after the others.
+            keyboard.click("Button41")
+            expected += tap(0x45, 0x12, 0, ord("e"))
+            log.wait_for(len(expected))
+            self.assertEqual([m[:4] for m in log.messages()], expected)
 
 
 if __name__ == "__main__":
-    main()
+    unittest.main()

@@ -1,7 +1,10 @@
 """The lock keys under Wine: each click toggles the system's lock, its lamp turns lime and back
 to white (read from the screen), and Caps Lock switches the letter legends."""
 
-from wine_session import Desktop, Keyboard, WineSession, poll
+import unittest
+
+from harness.desktop import Desktop, poll
+from harness.wine import WineSession
 
 LIME, WHITE = (0, 255, 0), (255, 255, 255)
 
@@ -13,33 +16,30 @@ LOCKS = [
 ]
 
 
-def main():
-    with Desktop() as desktop, WineSession(desktop) as wine:
-        _, log, sink = wine.start_sink()
-        _, window = wine.start_keyboard()
-        keyboard = Keyboard(desktop, window)
-        names = list(keyboard.controls)
+class LockKeys(unittest.TestCase):
+    def test_each_lock_toggles_its_lamp_and_legends(self):
+        with Desktop() as desktop, WineSession(desktop) as wine:
+            _, sink, log = wine.start_sink()
+            _, keyboard = wine.start_keyboard()
+            lamp = keyboard.colour_at_centre
 
-        def lamp(shape):
-            x, y = keyboard.center(shape)
-            return desktop.pixel(x, y)
+            def legends(changes):
+                controls = wine.probe().controls
+                return [controls[keyboard.layout.index(name)]["text"] for name, _, _ in changes]
 
-        def legends(changes):
-            controls = wine.probe().controls
-            return [controls[names.index(name)]["text"] for name, _, _ in changes]
-
-        for key, shape, changes in LOCKS:
-            # Also waits for the first paint.
-            poll(lambda: lamp(shape) == WHITE, what=f"{shape} white at the start")
-            keyboard.click(key)
-            poll(lambda: lamp(shape) == LIME, what=f"{shape} lime after {key}")
-            assert legends(changes) == [on for _, _, on in changes]
-            keyboard.click(key)
-            poll(lambda: lamp(shape) == WHITE, what=f"{shape} white again after {key}")
-            assert legends(changes) == [off for _, off, _ in changes]
-            assert desktop.focused_window() == sink
-        assert len(log.wait_for(4 * len(LOCKS))) == 4 * len(LOCKS)
+            for key, shape, changes in LOCKS:
+                with self.subTest(key):
+                    # Also waits for the first paint.
+                    poll(lambda: lamp(shape) == WHITE, what=f"{shape} white at the start")
+                    keyboard.click(key)
+                    poll(lambda: lamp(shape) == LIME, what=f"{shape} lime after {key}")
+                    self.assertEqual(legends(changes), [on for _, _, on in changes])
+                    keyboard.click(key)
+                    poll(lambda: lamp(shape) == WHITE, what=f"{shape} white again after {key}")
+                    self.assertEqual(legends(changes), [off for _, off, _ in changes])
+                    self.assertEqual(desktop.focused_window(), sink)
+            self.assertEqual(len(log.wait_for(4 * len(LOCKS))), 4 * len(LOCKS))
 
 
 if __name__ == "__main__":
-    main()
+    unittest.main()

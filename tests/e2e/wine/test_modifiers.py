@@ -1,7 +1,10 @@
 """The sticky modifiers under Wine: a click holds the modifier for the keys that follow, a
 second click lets it go, the toggle is drawn pressed while down and the legends follow Shift."""
 
-from wine_session import Desktop, Keyboard, WineSession, poll
+import unittest
+
+from harness.desktop import Desktop, poll
+from harness.wine import WineSession
 
 DOWN, UP, CHAR = "WM_KEYDOWN", "WM_KEYUP", "WM_CHAR"
 SYSDOWN, SYSUP, SYSCHAR = "WM_SYSKEYDOWN", "WM_SYSKEYUP", "WM_SYSCHAR"
@@ -37,12 +40,14 @@ CASES = [
 # fmt: on
 
 
-class Session:
-    def __init__(self, desktop, wine):
-        self.desktop, self.wine = desktop, wine
-        _, self.log, self.sink = wine.start_sink()
-        _, window = wine.start_keyboard()
-        self.keyboard = Keyboard(desktop, window)
+class Modifiers(unittest.TestCase):
+    def setUp(self):
+        self.desktop = Desktop().__enter__()
+        self.addCleanup(self.desktop.__exit__, None, None, None)
+        self.wine = WineSession(self.desktop).__enter__()
+        self.addCleanup(self.wine.__exit__, None, None, None)
+        _, self.sink, self.log = self.wine.start_sink()
+        _, self.keyboard = self.wine.start_keyboard()
         self.expected = []
 
     def click(self, name, messages):
@@ -53,48 +58,45 @@ class Session:
         self.expected += messages
         received = [m[:4] for m in self.log.wait_for(len(self.expected))]
         got = received[len(self.expected) - len(messages):]
-        assert got == messages, f"{what}: expected {messages}, got {got}"
-        assert self.desktop.focused_window() == self.sink, f"{what}: the sink lost the focus"
+        self.assertEqual(got, messages, what)
+        self.assertEqual(self.desktop.focused_window(), self.sink, f"{what}: the sink lost the focus")
 
-    def checkered(self, name):
-        """Whether the toggle's face shows the checker of a button that stays down."""
-        row = self.keyboard.controls[name]
-        x, y, _, _ = self.desktop.geometry(self.keyboard.window)
-        left, top = x + row["left"] + 4, y + row["top"] + 4
-        return self.desktop.pixel(left, top) != self.desktop.pixel(left + 1, top)
+    def face(self, name):
+        """Two pixels of the toggle's face, side by side: the classic look checkers a button
+        that stays down, a visual style draws it pressed in colours of its own."""
+        row = self.keyboard.layout[name]
+        left, top = self.keyboard.at(row["left"] + 4, row["top"] + 4)
+        return self.desktop.pixel(left, top), self.desktop.pixel(left + 1, top)
 
     def legend(self, name):
-        index = list(self.keyboard.controls).index(name)
-        return self.wine.probe().controls[index]["text"]
+        return self.wine.probe().controls[self.keyboard.layout.index(name)]["text"]
 
-
-def main():
-    with Desktop() as desktop, WineSession(desktop) as wine:
-        session = Session(desktop, wine)
+    def test_toggles_hold_for_the_next_key_and_legends_follow_shift(self):
         for toggle, key, press, combined, release, alone in CASES:
-            session.click(toggle, press)
-            poll(lambda: session.checkered(toggle), what=f"{toggle} drawn down")
-            session.click(key, combined)
-            session.click(toggle, release)
-            poll(lambda: not session.checkered(toggle), what=f"{toggle} drawn up")
-            session.click(key, alone)
+            up = self.face(toggle)
+            self.click(toggle, press)
+            poll(lambda: self.face(toggle) != up, what=f"{toggle} drawn down")
+            down = self.face(toggle)
+            self.click(key, combined)
+            self.click(toggle, release)
+            poll(lambda: self.face(toggle) != down, what=f"{toggle} drawn up")
+            self.click(key, alone)
 
         # The legends follow Shift: upper case and the shifted symbols while it is down.
         for toggle in ("LeftShift", "Rshift"):
-            session.click(toggle, [(DOWN, 0x10, 0x2A, 0)])
-            assert (session.legend("Button41"), session.legend("Button18")) == ("E", "!")
-            session.click(toggle, [(UP, 0x10, 0x2A, 0)])
-            assert (session.legend("Button41"), session.legend("Button18")) == ("e", "1")
+            self.click(toggle, [(DOWN, 0x10, 0x2A, 0)])
+            self.assertEqual((self.legend("Button41"), self.legend("Button18")), ("E", "!"))
+            self.click(toggle, [(UP, 0x10, 0x2A, 0)])
+            self.assertEqual((self.legend("Button41"), self.legend("Button18")), ("e", "1"))
 
         # Pressed on a key and released elsewhere: nothing is sent, no toggle changes.
-        keyboard = session.keyboard
         for name in ("Button41", "Lctrl"):
-            x, y = keyboard.center(name)
-            desktop.press_and_release_apart(x, y, x, y + 60)
-        session.click("Lctrl", [(DOWN, 0x11, 0x1D, 0)])
-        session.click("Lctrl", [(UP, 0x11, 0x1D, 0)])
-        assert [m[:4] for m in session.log.messages()] == session.expected
+            x, y = self.keyboard.centre(name)
+            self.desktop.press_and_release_apart(x, y, x, y + 60)
+        self.click("Lctrl", [(DOWN, 0x11, 0x1D, 0)])
+        self.click("Lctrl", [(UP, 0x11, 0x1D, 0)])
+        self.assertEqual([m[:4] for m in self.log.messages()], self.expected)
 
 
 if __name__ == "__main__":
-    main()
+    unittest.main()

@@ -8,29 +8,32 @@ find_program(MINGW_OBJDUMP x86_64-w64-mingw32-objdump REQUIRED)
 find_program(MINGW_WINDRES x86_64-w64-mingw32-windres REQUIRED)
 
 set(WINE_TEST_ENVIRONMENT
-  "KEYBOARD_EXE=${WINE_WINDOWS_EXE}"
-  "KEYLOG_SINK=${WINE_TEST_PROGRAMS}/keylog_sink.exe"
-  "WINDOW_PROBE=${WINE_TEST_PROGRAMS}/window_probe.exe"
-  "WINE_PREFIX_TEMPLATE=${WINE_TEST_STATE}/prefix"
-  "WINE_TEST_STATE=${WINE_TEST_STATE}"
-  "SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    OSK_PROGRAM=${WINE_WINDOWS_EXE}
+    OSK_SINK=${WINE_TEST_PROGRAMS}/keylog_sink.exe
+    OSK_WINDOW_PROBE=${WINE_TEST_PROGRAMS}/window_probe.exe
+    OSK_WINE_PREFIX_TEMPLATE=${WINE_TEST_STATE}/prefix
+    OSK_WINE_STATE=${WINE_TEST_STATE})
 
 # One fresh prefix per run (wineboot takes a while); each test then works on a copy of it with
 # a wineserver of its own, so the tests run side by side.
-add_test(NAME wine.prefix COMMAND ${PYTHON3} ${WINE_TEST_SOURCE}/make_prefix.py
-                                  ${WINE_TEST_STATE}/prefix)
-set_tests_properties(wine.prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 300)
+add_e2e_test(wine.prefix ${WINE_TEST_SOURCE}/make_prefix.py
+             ARGS ${WINE_TEST_STATE}/prefix
+             PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 300)
 
-foreach(name keys modifiers lock_keys single_instance close layout dpi)
-  add_test(NAME wine.${name} COMMAND ${PYTHON3} ${WINE_TEST_SOURCE}/test_${name}.py)
-  set_tests_properties(wine.${name} PROPERTIES
-    FIXTURES_REQUIRED wine_prefix
-    LABELS e2e
-    ENVIRONMENT "${WINE_TEST_ENVIRONMENT}"
-    TIMEOUT 300)
+foreach(name keys modifiers lock_keys single_instance close layout dpi accessibility look
+             scaling font)
+  add_e2e_test(wine.${name} ${WINE_TEST_SOURCE}/test_${name}.py
+               ARGS -v
+               ENVIRONMENT ${WINE_TEST_ENVIRONMENT}
+               PROPERTIES FIXTURES_REQUIRED wine_prefix LABELS e2e TIMEOUT 300)
 endforeach()
 
-
 # The .exe stands alone: it imports nothing but Windows' own DLLs, and carries its resources.
-add_test(NAME wine.imports COMMAND ${PYTHON3} ${WINE_TEST_SOURCE}/test_imports.py
-                                   ${MINGW_OBJDUMP} ${MINGW_WINDRES} ${WINE_WINDOWS_EXE})
+add_e2e_test(wine.imports ${WINE_TEST_SOURCE}/test_imports.py
+             ARGS -v
+             ENVIRONMENT OSK_PROGRAM=${WINE_WINDOWS_EXE} OSK_OBJDUMP=${MINGW_OBJDUMP}
+                         OSK_WINDRES=${MINGW_WINDRES} OSK_VERSION=${PROJECT_VERSION})
+
+# The manifest that asks for UI access is a build option.
+add_e2e_test(wine.ui_access_option ${WINE_TEST_SOURCE}/test_ui_access.py
+             ARGS ${CMAKE_COMMAND} ${PROJECT_SOURCE_DIR} ${WINE_TEST_STATE})

@@ -3,24 +3,25 @@
 import signal
 import unittest
 
-from keyboard_session import KeyboardDesktop, poll, wait_for_exit
+from harness.desktop import poll, wait_for_exit
+from harness.x11 import X11Desktop
 
 
 class Close(unittest.TestCase):
     def test_closing_releases_held_modifiers_and_exits_0(self):
         for how in ("window manager", "SIGTERM"):
-            with self.subTest(how), KeyboardDesktop() as desk:
+            with self.subTest(how), X11Desktop() as desk:
                 process, keyboard = desk.start_keyboard()
                 for toggle in ("LeftShift", "Lctrl", "Ralt"):
-                    desk.click_control(keyboard, toggle)
+                    keyboard.click(toggle)
                 poll(lambda: len(desk.held_keys()) == 3, what="three modifiers held")
                 if how == "SIGTERM":
                     process.send_signal(signal.SIGTERM)
                 else:
-                    desk.close_politely(keyboard)
+                    desk.close_politely(keyboard.window)
                 self.assertEqual(wait_for_exit(process), 0)
                 self.assertEqual(desk.held_keys(), [])
-                self.assertEqual(desk.search("On-Screen Keyboard"), [])
+                self.assertEqual(desk.search(desk.layout.title), [])
 
 
 if __name__ == "__main__":

@@ -2,7 +2,7 @@
 
 import unittest
 
-from keyboard_session import KeyboardDesktop
+from harness.x11 import X11Desktop
 
 # What each ordinary key arrives as with Num Lock on, Caps Lock off and nothing held: the keysym
 # XLookupString names and the text it makes.
@@ -61,8 +61,10 @@ STICKY_KEYS = {"LeftShift": "Shift_L", "Rshift": "Shift_L", "Lctrl": "Control_L"
 
 class EveryKey(unittest.TestCase):
     def test_each_visible_key_sends_its_key_and_the_focus_stays(self):
-        self.assertEqual(len(ORDINARY_KEYS) + len(LOCK_KEYS) + len(STICKY_KEYS), 104)
-        with KeyboardDesktop() as desk:
+        with X11Desktop() as desk:
+            clicked = set(ORDINARY_KEYS) | set(LOCK_KEYS) | set(STICKY_KEYS)
+            self.assertEqual(clicked, {row["name"] for row in desk.layout.keys()})
+            self.assertEqual(len(clicked), 104)
             desk.set_lock("num", True)
             desk.set_lock("caps", False)
             _, keyboard = desk.start_keyboard()
@@ -71,7 +73,7 @@ class EveryKey(unittest.TestCase):
             expected = []
 
             def click(control, events):
-                desk.click_control(keyboard, control)
+                keyboard.click(control)
                 expected.extend(events)
                 got = log.wait_for_keys(len(expected), f"events after {control}")
                 self.assertEqual(desk.focused_window(), sink, f"focus moved on {control}")

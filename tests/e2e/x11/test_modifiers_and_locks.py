@@ -3,7 +3,8 @@ light their lamps; Num Lock decides what the keypad sends."""
 
 import unittest
 
-from keyboard_session import KeyboardDesktop, poll
+from harness.desktop import poll
+from harness.x11 import X11Desktop
 
 LIME, WHITE = (0, 255, 0), (255, 255, 255)
 CONTROL_MASK, MOD1_MASK = 0x4, 0x8
@@ -12,7 +13,7 @@ CONTROL_MASK, MOD1_MASK = 0x4, 0x8
 class Session(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.desk = KeyboardDesktop().__enter__()
+        cls.desk = X11Desktop().__enter__()
         cls.desk.set_lock("num", True)
         cls.desk.set_lock("caps", False)
         _, cls.keyboard = cls.desk.start_keyboard()
@@ -26,16 +27,16 @@ class Session(unittest.TestCase):
         """Clicks the controls in turn and returns the key presses they brought."""
         before = len(self.log.keys())
         for control in controls:
-            self.desk.click_control(self.keyboard, control)
+            self.keyboard.click(control)
         # Every control here sends at least one event; the sentinel "e" ends the batch.
-        self.desk.click_control(self.keyboard, "Button41")
+        self.keyboard.click("Button41")
         keys = poll(lambda: (lambda k: k if k and k[-1]["kind"] == "release"
                              and k[-1]["name"] in ("e", "E") and len(k) > before else None)(
                                  self.log.keys()), what="the sentinel key")
         return [key for key in keys[before:-2] if key["kind"] == "press"]
 
     def lamp(self, shape):
-        return self.desk.lamp_colour(self.keyboard, shape)
+        return self.keyboard.colour_at_centre(shape)
 
     def test_sticky_shift_then_one_types_an_exclamation_mark(self):
         presses = self.clicks("LeftShift", "Button18", "LeftShift", "Button18")
@@ -83,13 +84,13 @@ class Session(unittest.TestCase):
 
 class LampsAtStart(unittest.TestCase):
     def test_lamps_show_the_locks_as_the_server_has_them(self):
-        with KeyboardDesktop() as desk:
+        with X11Desktop() as desk:
             desk.set_lock("caps", True)
             desk.set_lock("num", False)
             _, keyboard = desk.start_keyboard()
-            poll(lambda: desk.lamp_colour(keyboard, "Shape2") == LIME, what="a lime Caps lamp")
-            self.assertEqual(desk.lamp_colour(keyboard, "Shape1"), WHITE)
-            self.assertEqual(desk.lamp_colour(keyboard, "Shape3"), WHITE)
+            poll(lambda: keyboard.colour_at_centre("Shape2") == LIME, what="a lime Caps lamp")
+            self.assertEqual(keyboard.colour_at_centre("Shape1"), WHITE)
+            self.assertEqual(keyboard.colour_at_centre("Shape3"), WHITE)
 
 
 if __name__ == "__main__":

@@ -4,8 +4,10 @@ import os
 import re
 import unittest
 
-from keyboard_session import (ARTIFACTS, CLIENT_SIZE, FRAME_ORIGIN, LAYOUT, TITLE,
-                              KeyboardDesktop, poll)
+from harness.desktop import poll
+from harness.layout import scaled
+from harness.settings import setting
+from harness.x11 import X11Desktop
 
 HIGHLIGHT = (0x00, 0x78, 0xD7)
 BUTTON_FACE = (0xF0, 0xF0, 0xF0)
@@ -14,10 +16,12 @@ BUTTON_FACE = (0xF0, 0xF0, 0xF0)
 class Window(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.desk = KeyboardDesktop().__enter__()
+        cls.desk = X11Desktop().__enter__()
+        cls.layout = cls.desk.layout
         cls.desk.set_lock("num", False)
         cls.desk.set_lock("caps", False)
-        _, cls.window = cls.desk.start_keyboard()
+        _, cls.keyboard = cls.desk.start_keyboard()
+        cls.window = cls.keyboard.window
 
     @classmethod
     def tearDownClass(cls):
@@ -27,15 +31,14 @@ class Window(unittest.TestCase):
         return self.desk.run(["xprop", "-id", str(self.window), *names])
 
     def client_pixel(self, x, y):
-        ox, oy = self.desk.client_origin(self.window)
-        return self.desk.pixel(ox + x, oy + y)
+        return self.desk.pixel(*self.keyboard.at(x, y))
 
     def test_frame_corner_and_client_size_are_the_layouts(self):
         x, y, width, height = self.desk.geometry(self.window)
         extents = re.search(r"= (\d+), (\d+), (\d+), (\d+)", self.xprop("_NET_FRAME_EXTENTS"))
         left, _, top, _ = (int(v) for v in extents.groups())
-        self.assertEqual((x - left, y - top), FRAME_ORIGIN)
-        self.assertEqual((width, height), CLIENT_SIZE)
+        self.assertEqual((x - left, y - top), self.layout.origin)
+        self.assertEqual((width, height), self.layout.client_size)
 
     def test_window_manager_hints(self):
         props = self.xprop()
@@ -43,9 +46,10 @@ class Window(unittest.TestCase):
         self.assertRegex(props, r"_NET_WM_STATE\(ATOM\) = .*_NET_WM_STATE_ABOVE")
         self.assertRegex(props, r"WM_PROTOCOLS\(ATOM\): protocols  WM_DELETE_WINDOW\n")
         self.assertIn('WM_CLASS(STRING) = "onscreen-keyboard", "Onscreen-keyboard"', props)
-        self.assertIn(f'_NET_WM_NAME(UTF8_STRING) = "{TITLE}"', props)
-        self.assertIn("program specified minimum size: 603 by 179", props)
-        self.assertIn("program specified maximum size: 603 by 179", props)
+        self.assertIn(f'_NET_WM_NAME(UTF8_STRING) = "{self.layout.title}"', props)
+        width, height = self.layout.client_size
+        self.assertIn(f"program specified minimum size: {width} by {height}", props)
+        self.assertIn(f"program specified maximum size: {width} by {height}", props)
         for size in (16, 32, 48):
             self.assertIn(f"Icon ({size} x {size}):", props)
         allowed = self.xprop("_NET_WM_ALLOWED_ACTIONS")
@@ -55,20 +59,22 @@ class Window(unittest.TestCase):
 
     def test_ground_keys_and_lamps_are_painted(self):
         self.assertEqual(self.client_pixel(10, 30), HIGHLIGHT)  # between the top two rows
-        left, top, width, height, _ = LAYOUT["Button95"]  # the space bar has no caption
-        self.assertEqual(self.client_pixel(left + width // 2, top + height // 2), BUTTON_FACE)
-        self.assertEqual(self.client_pixel(left, top), (255, 255, 255))  # its raised edge
+        self.assertEqual(self.layout["Button95"]["caption"], "")  # the space bar's face is bare
+        self.assertEqual(self.keyboard.colour_at_centre("Button95"), BUTTON_FACE)
+        self.assertEqual(self.desk.pixel(*self.keyboard.corner("Button95")),
+                         (255, 255, 255))  # its raised edge
         for lamp in ("Shape1", "Shape2", "Shape3"):
-            self.assertEqual(self.desk.lamp_colour(self.window, lamp), (255, 255, 255))
-        left, top, _, _, _ = LAYOUT["Shape1"]
+            self.assertEqual(self.keyboard.colour_at_centre(lamp), (255, 255, 255))
+        left, top = self.layout["Shape1"]["left"], self.layout["Shape1"]["top"]
         self.assertEqual(self.client_pixel(left, top + 1), HIGHLIGHT)  # outside the circle
         self.assertEqual(self.client_pixel(left + 6, top + 1), (128, 0, 0))  # its maroon outline
 
     def test_a_screenshot_shows_the_keyboard(self):
-        os.makedirs(ARTIFACTS, exist_ok=True)
-        path = self.desk.screenshot(os.path.join(ARTIFACTS, "screenshot-x11.png"), self.window)
+        artifacts = setting("OSK_ARTIFACTS")
+        os.makedirs(artifacts, exist_ok=True)
+        path = self.desk.screenshot(os.path.join(artifacts, "screenshot-x11.png"), self.window)
         identify = self.desk.run(["identify", "-format", "%w %h", path])
-        self.assertEqual(identify.split(), ["603", "179"])
+        self.assertEqual(identify.split(), [str(v) for v in self.layout.client_size])
 
     def test_the_window_manager_moves_and_minimizes_it(self):
         self.desk.run(["xdotool", "windowmove", "--sync", str(self.window), "300", "200"])
@@ -83,17 +89,16 @@ class Window(unittest.TestCase):
 
 class Scaled(unittest.TestCase):
     def test_the_layout_follows_xft_dpi(self):
-        with KeyboardDesktop(width=2560, height=2048) as desk:
+        with X11Desktop(width=2560, height=2048) as desk:
             desk.run(["xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set",
                       "RESOURCE_MANAGER", "Xft.dpi:\t144\n"])
-            _, window = desk.start_keyboard()
-            x, y, width, height = desk.geometry(window)
-            self.assertEqual((width, height), (905, 269))  # 603 x 179 at 1.5
-            left, top, lamp_width, lamp_height, _ = LAYOUT["Shape2"]
-            centre = (x + round((left + lamp_width / 2) * 1.5),
-                      y + round((top + lamp_height / 2) * 1.5))
-            self.assertEqual(desk.pixel(*centre), (255, 255, 255))
-            self.assertEqual(desk.pixel(x + 15, y + 45), HIGHLIGHT)  # 10, 30 unscaled
+            _, keyboard = desk.start_keyboard()
+            keyboard.scale = 1.5
+            _, _, width, height = desk.geometry(keyboard.window)
+            self.assertEqual((width, height),
+                             tuple(scaled(v, 1.5) for v in desk.layout.client_size))
+            self.assertEqual(keyboard.colour_at_centre("Shape2"), (255, 255, 255))
+            self.assertEqual(desk.pixel(*keyboard.at(10, 30)), HIGHLIGHT)
 
 
 if __name__ == "__main__":

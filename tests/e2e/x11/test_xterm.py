@@ -3,26 +3,23 @@
 import os
 import unittest
 
-from keyboard_session import XTERM, KeyboardDesktop, poll
-
-# The keys of "hello, world" and Enter, by control.
-LETTERS = {"h": "Button65", "e": "Button41", "l": "Button68", "o": "Button47", ",": "Button83",
-           " ": "Button95", "w": "Button40", "r": "Button42", "d": "Button62"}
+from harness.desktop import poll
+from harness.settings import setting
+from harness.x11 import X11Desktop
 
 
 class Xterm(unittest.TestCase):
     def test_hello_world_arrives_in_the_file(self):
-        with KeyboardDesktop() as desk:
+        with X11Desktop() as desk:
             _, keyboard = desk.start_keyboard()
             typed = os.path.join(desk.tmp, "typed.txt")
-            desk.start([XTERM, "-fa", "DejaVu Sans Mono", "-T", "osk-xterm", "-geometry",
-                        "60x10+40+40", "-e", "sh", "-c", f"cat > '{typed}'"])
+            desk.start([setting("OSK_XTERM"), "-fa", "DejaVu Sans Mono", "-T", "osk-xterm",
+                        "-geometry", "60x10+40+40", "-e", "sh", "-c", f"cat > '{typed}'"])
             terminal = desk.wait_for_window("osk-xterm")
             poll(lambda: os.path.exists(typed), what="cat to start")
             poll(lambda: desk.active_window() == terminal, what="xterm to be active")
-            for character in "hello, world":
-                desk.click_control(keyboard, LETTERS[character])
-            desk.click_control(keyboard, "Button71")
+            keyboard.type("hello, world")
+            keyboard.click("Button71")  # Enter
 
             def content():
                 with open(typed, encoding="utf-8") as received:

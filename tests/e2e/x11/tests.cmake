@@ -1,22 +1,20 @@
 # The X11 program end to end: each script starts its own Xvfb with openbox, so they run in
 # parallel with each other and with the Wine tests.
-find_program(XTERM xterm)
+find_program(XTERM xterm REQUIRED)
 
-set(X11_E2E_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(X11_E2E_ENVIRONMENT
     OSK_PROGRAM=$<TARGET_FILE:onscreen-keyboard>
     OSK_SINK=$<TARGET_FILE:x11_keylog_sink>
-    OSK_PROBE=$<TARGET_FILE:x11_keymap_probe>
+    OSK_KEYMAP_PROBE=$<TARGET_FILE:x11_keymap_probe>
     OSK_CLOSER=$<TARGET_FILE:x11_close_window>
+    OSK_SEND_CLICK=$<TARGET_FILE:x11_send_click>
     OSK_XTERM=${XTERM}
-    OSK_SOURCE_DIR=${PROJECT_SOURCE_DIR}
     OSK_ARTIFACTS=${CMAKE_BINARY_DIR}/e2e-artifacts)
 
-foreach(script every_key modifiers_and_locks window clicks xterm single_instance close)
-  if(EXISTS ${X11_E2E_DIR}/test_${script}.py)
-    add_test(NAME x11_e2e.${script}
-             COMMAND ${PYTHON3} ${X11_E2E_DIR}/test_${script}.py -v)
-    set_tests_properties(x11_e2e.${script} PROPERTIES
-                         ENVIRONMENT "${X11_E2E_ENVIRONMENT}" TIMEOUT 240 LABELS e2e)
-  endif()
+foreach(script every_key modifiers_and_locks window clicks xterm single_instance close any_end
+               bad_start stress secrets demo)
+  add_e2e_test(x11_e2e.${script} ${CMAKE_CURRENT_LIST_DIR}/test_${script}.py
+               ARGS -v
+               ENVIRONMENT ${X11_E2E_ENVIRONMENT}
+               PROPERTIES TIMEOUT 240 LABELS e2e)
 endforeach()

@@ -8,13 +8,24 @@
 //   control class=Button left=1 top=4 width=25 height=23 visible=1 text=esc
 //
 // Control places are in the form's client coordinates. With "close" as its argument it asks
-// the keyboard to close, as its close box does.
+// the keyboard to close, as its close box does. Other commands:
+//
+//   accessible             what a screen reader reads of each control, through MSAA:
+//                          "accessible role=43 state=8 value=on name=Num Lock light"
+//                          (role and state in hex; value "-" where there is none)
+//   measure FACE HEIGHT T  the size of text T in that font: "extent width=24 height=13"
+//   syscolor INDEX RRGGBB  sets a system colour, as the control panel does
 
 #define NOMINMAX
 #define WIN32_LEAN_AND_MEAN
+#include <objbase.h>
+// Defines IID_IAccessible here rather than taking the import library's thunk of that name.
+#include <initguid.h>
+#include <oleacc.h>
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -40,9 +51,73 @@ BOOL CALLBACK PrintControl(HWND control, LPARAM formParam) {
   return TRUE;
 }
 
+void PrintText(const char* key, BSTR text) {
+  std::printf(" %s=", key);
+  if (text == nullptr || text[0] == 0) {
+    std::printf("-");
+  } else {
+    for (const wchar_t* c = text; *c; ++c)
+      std::printf("%c", *c < 128 ? static_cast<char>(*c) : '?');
+  }
+}
+
+BOOL CALLBACK PrintAccessible(HWND control, LPARAM) {
+  IAccessible* accessible = nullptr;
+  const HRESULT found =
+      AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                 reinterpret_cast<void**>(&accessible));
+  if (FAILED(found)) {
+    std::printf("accessible none error=%lX\n", static_cast<unsigned long>(found));
+    return TRUE;
+  }
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  VARIANT role;
+  VariantInit(&role);
+  VARIANT state;
+  VariantInit(&state);
+  accessible->get_accRole(self, &role);
+  accessible->get_accState(self, &state);
+  BSTR value = nullptr;
+  BSTR name = nullptr;
+  accessible->get_accValue(self, &value);
+  accessible->get_accName(self, &name);
+  std::printf("accessible role=%lX state=%lX", role.vt == VT_I4 ? role.lVal : -1L,
+              state.vt == VT_I4 ? state.lVal : -1L);
+  PrintText("value", value);
+  PrintText("name", name);
+  std::printf("\n");
+  SysFreeString(value);
+  SysFreeString(name);
+  accessible->Release();
+  return TRUE;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 5 && std::strcmp(argv[1], "measure") == 0) {
+    HFONT font = CreateFontA(std::atoi(argv[3]), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                             DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                             DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, argv[2]);
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ previous = SelectObject(screen, font);
+    SIZE size = {};
+    GetTextExtentPoint32A(screen, argv[4], static_cast<int>(std::strlen(argv[4])), &size);
+    SelectObject(screen, previous);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(font);
+    std::printf("extent width=%ld height=%ld\n", size.cx, size.cy);
+    return 0;
+  }
+  if (argc == 4 && std::strcmp(argv[1], "syscolor") == 0) {
+    const int element = std::atoi(argv[2]);
+    const unsigned long rgb = std::strtoul(argv[3], nullptr, 16);
+    const COLORREF colour = RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    return SetSysColors(1, &element, &colour) ? 0 : 1;
+  }
   HWND form = FindWindowA("TForm1", kTitle);
   HWND application = FindWindowA("TApplication", kTitle);
   if (form == nullptr) {
@@ -51,6 +126,12 @@ int main(int argc, char** argv) {
   }
   if (argc == 2 && std::strcmp(argv[1], "close") == 0) {
     return PostMessageA(form, WM_SYSCOMMAND, SC_CLOSE, 0) ? 0 : 1;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "accessible") == 0) {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    EnumChildWindows(form, PrintAccessible, 0);
+    CoUninitialize();
+    return 0;
   }
 
   RECT outer;

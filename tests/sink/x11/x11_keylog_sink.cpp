@@ -3,12 +3,28 @@
 //   x11_keylog_sink LOGFILE [TITLE]
 // Lines: "press|release keycode=N keysym=0xHEX name=NAME state=0xHEX text=HEX" (text as hex
 // bytes, "-" when empty), and "focus-in" / "focus-out" when the focus comes and goes.
+// Its window shows the text it received, as a text field would, so a screenshot shows what
+// arrived; Backspace takes the last character back.
 
+#include <X11/Xft/Xft.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <cstdio>
 #include <string>
+
+namespace {
+
+void DrawReceived(Display* display, Window window, XftDraw* draw, XftFont* font,
+                  const XftColor& colour, const std::string& received) {
+  XClearWindow(display, window);
+  const std::string shown = received + "_";  // where the next character goes
+  XftDrawStringUtf8(draw, &colour, font, 16, 20 + font->ascent,
+                    reinterpret_cast<const FcChar8*>(shown.data()), static_cast<int>(shown.size()));
+  XFlush(display);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -36,8 +52,16 @@ int main(int argc, char** argv) {
   XSetWMNormalHints(display, window, &size);
   Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
   XSetWMProtocols(display, window, &deleteWindow, 1);
-  XSelectInput(display, window, KeyPressMask | KeyReleaseMask | FocusChangeMask);
+  XSelectInput(display, window, KeyPressMask | KeyReleaseMask | FocusChangeMask | ExposureMask);
   XMapWindow(display, window);
+
+  Visual* visual = DefaultVisual(display, screen);
+  const Colormap colormap = DefaultColormap(display, screen);
+  XftDraw* draw = XftDrawCreate(display, window, visual, colormap);
+  XftFont* font = XftFontOpenName(display, screen, "DejaVu Sans:pixelsize=22");
+  XftColor black;
+  XftColorAllocName(display, visual, colormap, "black", &black);
+  std::string received;
 
   for (;;) {
     XEvent event;
@@ -45,7 +69,9 @@ int main(int argc, char** argv) {
     if (event.type == ClientMessage && static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow) {
       break;
     }
-    if (event.type == FocusIn || event.type == FocusOut) {
+    if (event.type == Expose && event.xexpose.count == 0) {
+      DrawReceived(display, window, draw, font, black, received);
+    } else if (event.type == FocusIn || event.type == FocusOut) {
       std::fprintf(log, "%s\n", event.type == FocusIn ? "focus-in" : "focus-out");
     } else if (event.type == KeyPress || event.type == KeyRelease) {
       char text[32];
@@ -58,6 +84,14 @@ int main(int argc, char** argv) {
         std::snprintf(byte, sizeof byte, "%02x", static_cast<unsigned char>(text[i]));
         hex += byte;
       }
+      if (event.type == KeyPress) {
+        if (keysym == XK_BackSpace) {
+          if (!received.empty()) received.pop_back();
+        } else if (length == 1 && static_cast<unsigned char>(text[0]) >= 0x20 && text[0] != 0x7F) {
+          received += text[0];
+        }
+        DrawReceived(display, window, draw, font, black, received);
+      }
       const char* name = XKeysymToString(keysym);
       std::fprintf(log, "%s keycode=%u keysym=0x%lx name=%s state=0x%x text=%s\n",
                    event.type == KeyPress ? "press" : "release", event.xkey.keycode, keysym,
@@ -66,6 +100,9 @@ int main(int argc, char** argv) {
     }
     std::fflush(log);
   }
+  XftColorFree(display, visual, colormap, &black);
+  XftFontClose(display, font);
+  XftDrawDestroy(draw);
   XCloseDisplay(display);
   std::fclose(log);
   return 0;

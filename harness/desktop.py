@@ -1,9 +1,8 @@
-"""A private X desktop for end-to-end tests: Xvfb with openbox, driven by xdotool.
+"""A private X desktop: Xvfb with openbox, driven by xdotool.
 
 Every wait polls a condition with a deadline; nothing sleeps a fixed time and hopes.
 """
 
-import contextlib
 import os
 import shutil
 import subprocess
@@ -11,6 +10,7 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+OPENBOX_CONFIG = os.path.join(HERE, "openbox-rc.xml")
 
 
 class Timeout(AssertionError):
@@ -32,8 +32,9 @@ def poll(condition, timeout=10.0, interval=0.02, what="condition"):
 class Desktop:
     """Xvfb on a display of its own, with openbox as the window manager."""
 
-    def __init__(self, width=1280, height=1024, window_manager=True, dpi=96):
+    def __init__(self, width=1280, height=1024, window_manager=True, dpi=96, server_args=()):
         self.width, self.height = width, height
+        self.server_args = list(server_args)
         self.window_manager = window_manager
         self.dpi = dpi
         self.processes = []
@@ -53,7 +54,7 @@ class Desktop:
         server = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
              f"{self.width}x{self.height}x24", "-dpi", str(self.dpi), "-nolisten", "tcp",
-             "-noreset"],
+             "-noreset", *self.server_args],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         self.processes.append(server)
@@ -63,7 +64,7 @@ class Desktop:
             raise RuntimeError("Xvfb did not start")
         self.display = ":" + number
         if self.window_manager:
-            self.start(["openbox", "--config-file", os.path.join(HERE, "openbox-rc.xml")])
+            self.start(["openbox", "--config-file", OPENBOX_CONFIG])
             poll(self._window_manager_running, what="openbox")
         return self
 
@@ -99,26 +100,38 @@ class Desktop:
         return result.stdout
 
     # xdotool, with the pointer moved and synced before the click so it lands where aimed.
+    # --sync waits for the pointer to move, for many seconds when it is already where it is
+    # sent, so the desktop remembers where it last put the pointer.
+    _pointer = None
+
     def pointer(self):
         out = self.run(["xdotool", "getmouselocation", "--shell"])
         fields = dict(line.split("=", 1) for line in out.split())
         return int(fields["X"]), int(fields["Y"])
 
-    def _move(self, x, y):
-        # --sync waits for the pointer to move, so it would wait in vain where it already is.
-        if self.pointer() != (x, y):
-            self.run(["xdotool", "mousemove", "--sync", str(x), str(y)])
+    def forget_pointer(self):
+        """After moving the pointer other than through these methods."""
+        self._pointer = None
+
+    def _at(self, x, y):
+        if self._pointer is None:
+            self._pointer = self.pointer()
+        return self._pointer == (x, y)
 
     def move_pointer(self, x, y):
-        self._move(x, y)
+        if not self._at(x, y):
+            self.run(["xdotool", "mousemove", "--sync", str(x), str(y)])
+            self._pointer = (x, y)
 
     def click(self, x, y, button=1):
-        self._move(x, y)
+        self.move_pointer(x, y)
         self.run(["xdotool", "click", str(button)])
 
     def press_and_release_apart(self, x_down, y_down, x_up, y_up):
-        self.run(["xdotool", "mousemove", "--sync", str(x_down), str(y_down), "mousedown", "1",
-                  "mousemove", "--sync", str(x_up), str(y_up), "mouseup", "1"])
+        self.move_pointer(x_down, y_down)
+        self.run(["xdotool", "mousedown", "1", "mousemove", "--sync", str(x_up), str(y_up),
+                  "mouseup", "1"])
+        self._pointer = (x_up, y_up)
 
     def search(self, name, visible_only=True, class_name=None):
         """Window ids whose whole name (or class) is `name`; never waits."""
@@ -167,7 +180,9 @@ class Desktop:
         raise RuntimeError("no pixel in: " + out)
 
 
-@contextlib.contextmanager
-def desktop(**kwargs):
-    with Desktop(**kwargs) as d:
-        yield d
+def wait_for_exit(process, timeout=10.0, what="the program"):
+    """The exit code, waiting at most `timeout` seconds."""
+    try:
+        return process.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        raise AssertionError(f"{what} still runs after {timeout} s") from None

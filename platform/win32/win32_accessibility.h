@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/win32/win32_api.h"
+
+// What a screen reader is told about a control beyond what its window shows: its full name
+// ("Page Up" for the key that reads "pup"), a role of its own, the states it adds (a held toggle
+// is pressed), and a value (a lamp is on or off). Unset parts are the standard ones of the
+// control's window class.
+struct Win32AccessibleFacts {
+  std::string name;
+  std::optional<long> role;
+  long addedStates = 0;
+  std::optional<std::string> value;
+};
+
+// Where a control's facts come from, asked afresh at every question, so the answers follow the
+// control's state without being pushed.
+class Win32AccessibleSource {
+ public:
+  virtual ~Win32AccessibleSource() = default;
+  virtual Win32AccessibleFacts AccessibleFacts() const = 0;
+};
+
+// Answers WM_GETOBJECT for `control` with an IAccessible that gives the source's facts and the
+// standard answers for everything else. The source is found through the window each time, so a
+// screen reader that holds the object after the control has gone gets "disconnected", not a
+// dangling object.
+void ServeAccessibleObject(HWND control);
+
+// The source of a control window, or null (set by the control's peer).
+Win32AccessibleSource* AccessibleSourceOf(HWND control);
+
+// Tells screen readers that the control's state, value or name changed.
+void NotifyAccessibleChange(HWND control, DWORD event);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include "toolkit/input_services.h"
+
+// A key pressed through XTest stays down after its client is gone, so a keyboard killed with a
+// toggle down would leave the whole desktop typing with Shift or Ctrl. The watchdog is a small
+// process of its own, forked before anything is opened, that learns through a pipe which
+// modifier keys the keyboard holds. When the pipe closes, however the keyboard ended, it
+// releases those of them the server still has down, and ends. Only modifiers go through the
+// pipe: what is typed never leaves the keyboard.
+class X11Watchdog {
+ public:
+  // Starts the watchdog. Without one (no process could be made) the keyboard runs as before.
+  X11Watchdog();
+  X11Watchdog(const X11Watchdog&) = delete;
+  X11Watchdog& operator=(const X11Watchdog&) = delete;
+  // Closes the pipe: the watchdog finds nothing held after a normal close, and ends.
+  ~X11Watchdog();
+
+  // Around the key events: a hold is told before its key-down goes out and its end after the
+  // key-up went out, so the watchdog never misses a key the server holds.
+  void BeforeKeyDown(KeyByte virtualKey, KeyCode keycode);
+  void AfterKeyUp(KeyByte virtualKey, KeyCode keycode);
+
+ private:
+  void Tell(KeyCode keycode, bool held);
+
+  int pipe_ = -1;
+};

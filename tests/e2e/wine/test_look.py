@@ -1,0 +1,61 @@
+"""One look under Wine: the speed buttons (the glyph keys and the sticky modifiers) are drawn
+like the native push buttons beside them, in Wine's visual style while it is on and in the
+classic look once it is off."""
+
+import os
+import unittest
+
+from harness.desktop import Desktop, poll
+from harness.wine import WineSession
+from screen_pixels import pixels
+
+THEME_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager"
+# A speed button and a push button of the same size, their faces' content centred.
+SPEED, PUSH = "SpeedButton4", "Button88"
+
+
+def frame(image, keyboard, name):
+    """The button's outer three rows and columns on every side: its edges and corners."""
+    row = keyboard.layout[name]
+    face = pixels(image, row["left"], row["top"], row["width"], row["height"])
+    return ([face[y] for y in (0, 1, 2, -3, -2, -1)],
+            [[line[x] for line in face] for x in (0, 1, 2, -3, -2, -1)])
+
+
+class Look(unittest.TestCase):
+    def frames(self, themed):
+        with Desktop() as desktop, WineSession(desktop) as wine:
+            if not themed:
+                wine.run("reg", "add", THEME_KEY, "/v", "ThemeActive", "/t", "REG_SZ", "/d", "0",
+                         "/f")
+            _, keyboard = wine.start_keyboard()
+            poll(lambda: keyboard.colour_at_centre("Shape1") == (255, 255, 255),
+                 what="the first paint")
+            shot = desktop.screenshot(os.path.join(wine.home, "look.png"), keyboard.window)
+            plain = frame(shot, keyboard, SPEED), frame(shot, keyboard, PUSH)
+            if not themed:
+                return plain, None
+
+            # Lit under the pointer as the style's push buttons are on Windows (Wine's own push
+            # buttons stay as they are, so the two cannot be compared here), plain once it left.
+            def now():
+                path = os.path.join(wine.home, "lit.png")
+                return frame(desktop.screenshot(path, keyboard.window), keyboard, SPEED)
+
+            desktop.move_pointer(*keyboard.centre(SPEED))
+            poll(lambda: now() != plain[0], what=f"{SPEED} lit under the pointer")
+            lit = now()
+            desktop.move_pointer(0, 0)
+            poll(lambda: now() == plain[0], what=f"{SPEED} plain again")
+            return plain, lit
+
+    def test_speed_buttons_look_like_push_buttons_with_and_without_the_style(self):
+        (themed_speed, themed_push), _ = self.frames(themed=True)
+        self.assertEqual(themed_speed, themed_push, "not drawn like a push button in the style")
+        (classic_speed, classic_push), _ = self.frames(themed=False)
+        self.assertEqual(classic_speed, classic_push, "not drawn like a classic push button")
+        self.assertNotEqual(themed_push, classic_push, "the style did not change the buttons")
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,99 @@
+"""What an installed copy of the Linux program must hold, checked under a prefix."""
+
+import os
+import struct
+import zlib
+
+ICON_SIZES = (16, 32, 48)
+# The keyboard window's WM_CLASS class (tests/e2e/x11/test_window.py checks the window's).
+WINDOW_CLASS = "Onscreen-keyboard"
+
+
+def desktop_entry(path):
+    entry = {}
+    with open(path, encoding="utf-8") as file:
+        lines = file.read().splitlines()
+    assert lines[0] == "[Desktop Entry]", lines[0]
+    for line in lines[1:]:
+        if line and not line.startswith("#"):
+            key, _, value = line.partition("=")
+            assert key not in entry, f"{key} twice"
+            entry[key] = value
+    return entry
+
+
+def png_pixels(path):
+    """(width, height, [0xAARRGGBB, ...]) of an 8-bit RGBA PNG without filters."""
+    with open(path, "rb") as file:
+        data = file.read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+    offset, chunks = 8, {}
+    while offset < len(data):
+        length, kind = struct.unpack(">I4s", data[offset:offset + 8])
+        body = data[offset + 8:offset + 8 + length]
+        (crc,) = struct.unpack(">I", data[offset + 8 + length:offset + 12 + length])
+        assert zlib.crc32(kind + body) == crc, f"bad CRC in {kind}"
+        chunks[kind] = chunks.get(kind, b"") + body
+        offset += 12 + length
+    width, height, depth, colour = struct.unpack(">IIBB", chunks[b"IHDR"][:10])
+    assert (depth, colour) == (8, 6), "not 8-bit RGBA"
+    raw = zlib.decompress(chunks[b"IDAT"])
+    pixels = []
+    for y in range(height):
+        row = raw[y * (1 + 4 * width):(y + 1) * (1 + 4 * width)]
+        assert row[0] == 0, "filtered row"
+        for x in range(width):
+            r, g, b, a = row[1 + 4 * x:5 + 4 * x]
+            pixels.append(a << 24 | r << 16 | g << 8 | b)
+    return width, height, pixels
+
+
+def ico_pixels(path):
+    """{size: [0xAARRGGBB, ...]} of the 32-bit images of a Windows icon file."""
+    with open(path, "rb") as file:
+        data = file.read()
+    _, _, count = struct.unpack("<HHH", data[:6])
+    images = {}
+    for i in range(count):
+        width, _, _, _, _, bits, _, offset = struct.unpack("<BBBBHHII", data[6 + 16 * i:22 + 16 * i])
+        if bits != 32:
+            continue
+        size = width or 256
+        header = struct.unpack("<I", data[offset:offset + 4])[0]
+        rows = data[offset + header:offset + header + 4 * size * size]
+        pixels = [0] * (size * size)
+        for y in range(size):  # bottom-up rows of BGRA
+            for x in range(size):
+                b, g, r, a = rows[4 * ((size - 1 - y) * size + x):4 * ((size - 1 - y) * size + x) + 4]
+                pixels[y * size + x] = a << 24 | r << 16 | g << 8 | b
+        images[size] = pixels
+    return images
+
+
+def check_installed(root, source_dir):
+    """`root` is the installation prefix as the file system shows it."""
+    program = os.path.join(root, "bin", "onscreen-keyboard")
+    assert os.access(program, os.X_OK), f"no program at {program}"
+
+    entry = desktop_entry(os.path.join(root, "share", "applications", "onscreen-keyboard.desktop"))
+    assert entry["Type"] == "Application"
+    assert entry["Name"] == "On-Screen Keyboard"
+    assert entry["Comment"]
+    assert entry["Exec"] == "onscreen-keyboard"
+    assert entry["Icon"] == "onscreen-keyboard"
+    assert entry["Categories"] == "Utility;Accessibility;"
+    assert entry["StartupNotify"] == "false"
+    assert entry["StartupWMClass"] == WINDOW_CLASS
+
+    # The same pictures as the Windows icon, pixel for pixel wherever they are not transparent.
+    windows_icon = ico_pixels(os.path.join(source_dir, "platform", "win32", "resources",
+                                           "onscreen-keyboard.ico"))
+    assert sorted(windows_icon) == list(ICON_SIZES), sorted(windows_icon)
+    for size in ICON_SIZES:
+        path = os.path.join(root, "share", "icons", "hicolor", f"{size}x{size}", "apps",
+                            "onscreen-keyboard.png")
+        width, height, pixels = png_pixels(path)
+        assert (width, height) == (size, size), (path, width, height)
+        visible = [p if p >> 24 else 0 for p in pixels]
+        expected = [p if p >> 24 else 0 for p in windows_icon[size]]
+        assert visible == expected, f"{size}x{size} differs from the Windows icon"

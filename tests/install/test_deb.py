@@ -1,0 +1,57 @@
+"""The .deb that CPack makes installs the program where the desktop finds it and removes it
+without a trace. Needs root, as dpkg does; elsewhere it skips.
+
+usage: test_deb.py CPACK BUILD_DIR SOURCE_DIR WORK_DIR
+"""
+
+import glob
+import os
+import shutil
+import subprocess
+import sys
+
+from installed_files import check_installed
+
+SKIP = 77
+PACKAGE = "onscreen-keyboard"
+
+
+def installed():
+    status = subprocess.run(["dpkg-query", "-W", "-f=${Status}", PACKAGE], capture_output=True,
+                            text=True).stdout
+    return status.endswith("installed") and "not-installed" not in status
+
+
+def main():
+    cpack, build, source, work = sys.argv[1:5]
+    if os.geteuid() != 0:
+        print("SKIPPED: dpkg -i and dpkg -r need root; run the tests as root to try the .deb")
+        return SKIP
+    if installed():
+        print(f"SKIPPED: {PACKAGE} is installed on this machine already; it is left as it is")
+        return SKIP
+    out = os.path.join(work, "deb")
+    shutil.rmtree(out, ignore_errors=True)
+    try:
+        subprocess.run([cpack, "--config", os.path.join(build, "CPackConfig.cmake"), "-B", out],
+                       check=True, capture_output=True)
+        (deb,) = glob.glob(os.path.join(out, "*.deb"))
+        subprocess.run(["dpkg", "-i", deb], check=True, capture_output=True)
+        try:
+            assert installed()
+            check_installed("/usr", source)
+            files = subprocess.run(["dpkg", "-L", PACKAGE], check=True, capture_output=True,
+                                   text=True).stdout.split()
+            owned = [f for f in files if os.path.isfile(f)]
+        finally:
+            subprocess.run(["dpkg", "-r", PACKAGE], check=True, capture_output=True)
+        assert not installed(), "still installed after dpkg -r"
+        left = [f for f in owned if os.path.exists(f)]
+        assert not left, f"left behind: {left}"
+    finally:
+        shutil.rmtree(out, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
