@@ -32,8 +32,9 @@ class NullWindows : public WindowServices {
   WindowHandle FindWindowA(const char*, const char*) override { return 0; }
   bool IsIconic(WindowHandle) override { return false; }
   bool ShowWindow(WindowHandle, int) override { return true; }
-  bool BringWindowToTop(WindowHandle) override { return true; }
-  bool SetForegroundWindow(WindowHandle) override { return true; }
+  bool SetWindowPos(WindowHandle, WindowHandle, int, int, int, int, unsigned) override {
+    return true;
+  }
   long SetWindowLongA(WindowHandle, int, long) override { return 0; }
   std::string title;
 };

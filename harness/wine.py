@@ -12,7 +12,7 @@ import subprocess
 import tempfile
 import time
 
-from harness.desktop import poll
+from harness.desktop import Desktop, poll
 from harness.keyboard import Keyboard
 from harness.layout import Layout
 from harness.settings import setting
@@ -163,3 +163,16 @@ class Probe:
                 self.foreground = fields
             elif kind == "control":
                 self.controls.append(fields)
+
+
+class KeyboardUnderWine:
+    """A test mixin: each test gets its own desktop and Wine session with the sink focused and
+    the keyboard shown (self.desktop, self.wine, self.sink, self.log, self.keyboard)."""
+
+    def setUp(self):
+        self.desktop = Desktop().__enter__()
+        self.addCleanup(self.desktop.__exit__, None, None, None)
+        self.wine = WineSession(self.desktop).__enter__()
+        self.addCleanup(self.wine.__exit__, None, None, None)
+        _, self.sink, self.log = self.wine.start_sink()
+        _, self.keyboard = self.wine.start_keyboard()

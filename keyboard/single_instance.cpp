@@ -17,13 +17,14 @@ void GuardSingleInstance(TApplication& application, const std::string& formCapti
   const std::string title = application.Title();
   windows.SetWindowTextA(application.Handle(), nullptr);
   const WindowHandle running = windows.FindWindowA("TApplication", title.c_str());
+  // Surfaced without being activated: the application the user types into keeps the
+  // foreground and the focus, so the next click still types there.
   if (running != 0) {
     if (windows.IsIconic(running)) {
-      windows.ShowWindow(running, kSwRestore);
+      windows.ShowWindow(running, kSwShowNoActivate);
     } else {
-      windows.BringWindowToTop(running);
+      windows.SetWindowPos(running, kHwndTop, 0, 0, 0, 0, kSwpNoMove | kSwpNoSize | kSwpNoActivate);
     }
-    windows.SetForegroundWindow(running);
   }
   application.ShowMainForm = false;
   application.Terminate();

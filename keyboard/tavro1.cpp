@@ -81,13 +81,17 @@ TForm1::TForm1(TApplication& owner) : TForm(owner), input_(owner.Input()) {
 
 void TForm1::FormCreate() {
   Owner().Windows().SetWindowLongA(Handle(), kGwlExStyle, kWsExNoActivate);
-  // The lamps and letter legends start out showing the lock states as they are, so the first
-  // click on a lock key does what its lamp promises. Nothing is sent.
+  // The lamps and legends start out showing the lock states as they are, so the first click on
+  // a lock key does what its lamp promises.
+  LockStateChanged();
+}
+
+void TForm1::LockStateChanged() {
+  // What a click on each lock key would show once its tap is done; nothing is sent.
   ShowLockState(input_, vk::NumLock, Shape1);
-  const bool capsOn = ShowLockState(input_, vk::Capital, Shape2) == 1;
+  ShowLockState(input_, vk::Capital, Shape2);
   ShowLockState(input_, vk::Scroll, Shape3);
-  if (capsOn)
-    WriteLegendBlock(*legendKeys_, {.button59 = FontStyleSet::Bold, .lettersUpper = true});
+  ApplyCapsLegends(*legendKeys_, input_);
 }
 
 void TForm1::FormClose() {

@@ -244,6 +244,11 @@ class TForm1 : public TForm {
   // OnClose: releases Alt, Shift and Left Ctrl whatever the toggles show.
   void FormClose();
 
+  // A lock state may have changed outside the program (a physical key, another program, or the
+  // system applying a tap of ours late): the platform calls this once the system has taken the
+  // change. The three lamps and the Caps Lock legends follow; nothing is sent.
+  void LockStateChanged();
+
  private:
   InputServices& input_;
   // Found once the controls exist.

@@ -3,13 +3,10 @@
 void ToggleLockKey(InputServices& input, KeyByte virtualKey, Extended extended, TShape& lamp) {
   const bool held = input.GetKeyState(virtualKey) != 0 && input.GetKeyState(virtualKey) != 1;
   if (!held) TapKey(input, virtualKey, extended);
-  if (input.GetKeyState(virtualKey) == 1) lamp.SetBrushColor(clLime);
-  if (input.GetKeyState(virtualKey) == 0) lamp.SetBrushColor(clWhite);
+  ShowLockState(input, virtualKey, lamp);
 }
 
-KeyState ShowLockState(InputServices& input, KeyByte virtualKey, TShape& lamp) {
-  const KeyState state = input.GetKeyState(virtualKey);
-  if (state == 1) lamp.SetBrushColor(clLime);
-  if (state == 0) lamp.SetBrushColor(clWhite);
-  return state;
+void ShowLockState(InputServices& input, KeyByte virtualKey, TShape& lamp) {
+  if (input.GetKeyState(virtualKey) == 1) lamp.SetBrushColor(clLime);
+  if (input.GetKeyState(virtualKey) == 0) lamp.SetBrushColor(clWhite);
 }

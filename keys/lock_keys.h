@@ -8,6 +8,6 @@
 // state is read after the tap because the system may apply a lock only at the key's release.
 void ToggleLockKey(InputServices& input, KeyByte virtualKey, Extended extended, TShape& lamp);
 
-// A lamp as a read of its lock shows it: lime for on, white for off, unchanged while the key is
-// held. Returns the state read.
-KeyState ShowLockState(InputServices& input, KeyByte virtualKey, TShape& lamp);
+// The lamp as the lock reads now: lime for on, white for off, unchanged while the key is held.
+// Two fresh reads, one for each colour, as the end of a click makes them.
+void ShowLockState(InputServices& input, KeyByte virtualKey, TShape& lamp);

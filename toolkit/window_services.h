@@ -9,7 +9,12 @@ using TokenHandle = std::uintptr_t;
 
 inline constexpr std::uint32_t kErrorAccessDenied = 5;
 inline constexpr std::uint32_t kErrorAlreadyExists = 183;
-inline constexpr int kSwRestore = 9;
+inline constexpr int kSwShowNoActivate = 4;
+inline constexpr WindowHandle kHwndTop = 0;
+inline constexpr unsigned kSwpNoSize = 0x0001;
+inline constexpr unsigned kSwpNoMove = 0x0002;
+inline constexpr unsigned kSwpNoActivate = 0x0010;
+inline constexpr unsigned kSwpAsyncWindowPos = 0x4000;
 inline constexpr int kGwlExStyle = -20;
 inline constexpr long kWsExNoActivate = 0x08000000;
 
@@ -34,10 +39,14 @@ class WindowServices {
   virtual WindowHandle FindWindowA(const char* className, const char* windowName) = 0;
   // Whether the window is minimized.
   virtual bool IsIconic(WindowHandle window) = 0;
-  // With kSwRestore: shows the window again from the minimized state.
+  // With kSwShowNoActivate: shows the window again from the minimized state, leaving the
+  // foreground and the focus where they are.
   virtual bool ShowWindow(WindowHandle window, int command) = 0;
-  virtual bool BringWindowToTop(WindowHandle window) = 0;
-  virtual bool SetForegroundWindow(WindowHandle window) = 0;
+  // With kHwndTop and kSwpNoMove | kSwpNoSize | kSwpNoActivate: raises the window to the top
+  // of the window order without activating it; with kSwpAsyncWindowPos too, without waiting
+  // for the window's own thread to do it.
+  virtual bool SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx,
+                            int cy, unsigned flags) = 0;
   // With kGwlExStyle: replaces the window's whole extended style; returns the one it had.
   virtual long SetWindowLongA(WindowHandle window, int index, long value) = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/win32/win32_api.h"
+#include "platform/win32/win32_foreground_return.h"
 #include "platform/win32/win32_owned_window_procedure.h"
 
 // The application object's own top-level window, of class "TApplication": it shows nothing,
@@ -25,4 +26,5 @@ class Win32ApplicationWindow {
 
   HWND window_ = nullptr;
   HWND mainForm_ = nullptr;
+  Win32ForegroundReturn foregroundReturn_;
 };

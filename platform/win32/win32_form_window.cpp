@@ -1,8 +1,12 @@
 #include "platform/win32/win32_form_window.h"
 
+#include "keyboard/tavro1.h"
+#include "keys/sticky_modifiers.h"
 #include "platform/win32/win32_dpi_scaling.h"
 #include "platform/win32/win32_high_contrast.h"
+#include "platform/win32/win32_lock_key_input.h"
 #include "platform/win32/win32_system_colors.h"
+#include "platform/win32/win32_work_area.h"
 #include "toolkit/application.h"
 
 namespace {
@@ -13,6 +17,9 @@ constexpr char kFormWindowClass[] = "TForm1";
 // A single border that cannot be dragged to resize, a caption, the system menu with the close
 // box, and a minimize box but no maximize box.
 constexpr DWORD kFormStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+
+// Posted on a lock key's raw input, so the lamps are read once the system has taken the key.
+constexpr UINT kLockKeyInput = WM_APP + 1;
 
 DWORD CreationExStyle(const TForm& form) {
   return form.StayOnTop ? WS_EX_TOPMOST : 0;
@@ -45,6 +52,8 @@ Win32FormWindow::Win32FormWindow(TForm& form, HINSTANCE instance, HWND applicati
     peers_.push_back(CreateControlPeer(control, window_, appearance_, form.Owner()));
   }
   ApplyDpi(appearance_.dpi, POINT{form.Left, form.Top});
+  KeepInsideWorkArea();
+  ReceiveKeyboardInput(window_);
 }
 
 Win32FormWindow::~Win32FormWindow() {
@@ -74,6 +83,21 @@ void Win32FormWindow::ApplyDpi(UINT dpi, POINT origin) {
   SetWindowPos(window_, nullptr, origin.x, origin.y, size.cx, size.cy,
                SWP_NOZORDER | SWP_NOACTIVATE);
   for (const auto& peer : peers_) peer->Place();
+}
+
+void Win32FormWindow::KeepInsideWorkArea() {
+  RECT outer;
+  GetWindowRect(window_, &outer);
+  const POINT inside = TopLeftInside(outer, WorkAreaFor(outer));
+  if (inside.x == outer.left && inside.y == outer.top) return;
+  SetWindowPos(window_, nullptr, inside.x, inside.y, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32FormWindow::ShowLockStates() {
+  if (auto* keyboard = dynamic_cast<TForm1*>(&form_)) {
+    form_.Owner().Dispatch([keyboard] { keyboard->LockStateChanged(); });
+  }
 }
 
 void Win32FormWindow::RepaintAll() const {
@@ -113,6 +137,19 @@ LRESULT Win32FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
         return 0;
       }
       break;
+    case WM_INPUT:
+      if (IsLockKeyInput(reinterpret_cast<HRAWINPUT>(lParam))) {
+        PostMessageA(window_, kLockKeyInput, 0, 0);
+      }
+      break;  // the default procedure frees the input
+    case kLockKeyInput:
+      ShowLockStates();
+      return 0;
+    case WM_ENDSESSION:
+      // Log-off or shut-down ends the process without a close: what the toggles hold goes up
+      // now, as a close would send it.
+      if (wParam) ReleaseModifiersOnClose(form_.Owner().Input());
+      return 0;
     case WM_CLOSE:
       // The window goes when the program ends; an OnClose that fails leaves it open.
       form_.Owner().Dispatch([this] { form_.Close(); });

@@ -34,6 +34,10 @@ class Win32FormWindow {
   // Sizes the window and lays out the controls for `dpi`, with the outer top-left at `origin`.
   void ApplyDpi(UINT dpi, POINT origin);
   SIZE OuterSize(UINT dpi) const;
+  // Moves the window the least distance that puts all of it inside its monitor's work area.
+  void KeepInsideWorkArea();
+  // The lamps and Caps Lock legends as the system's lock states now are.
+  void ShowLockStates();
 
   // Repaints the form and every control, after a change of colours, contrast or style.
   void RepaintAll() const;

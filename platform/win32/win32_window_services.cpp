@@ -41,12 +41,9 @@ bool Win32WindowServices::ShowWindow(WindowHandle window, int command) {
   return ::ShowWindow(ToHwnd(window), command) != FALSE;
 }
 
-bool Win32WindowServices::BringWindowToTop(WindowHandle window) {
-  return ::BringWindowToTop(ToHwnd(window)) != FALSE;
-}
-
-bool Win32WindowServices::SetForegroundWindow(WindowHandle window) {
-  return ::SetForegroundWindow(ToHwnd(window)) != FALSE;
+bool Win32WindowServices::SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y,
+                                       int cx, int cy, unsigned flags) {
+  return ::SetWindowPos(ToHwnd(window), ToHwnd(insertAfter), x, y, cx, cy, flags) != FALSE;
 }
 
 long Win32WindowServices::SetWindowLongA(WindowHandle window, int index, long value) {

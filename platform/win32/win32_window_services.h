@@ -12,8 +12,8 @@ class Win32WindowServices final : public WindowServices {
   WindowHandle FindWindowA(const char* className, const char* windowName) override;
   bool IsIconic(WindowHandle window) override;
   bool ShowWindow(WindowHandle window, int command) override;
-  bool BringWindowToTop(WindowHandle window) override;
-  bool SetForegroundWindow(WindowHandle window) override;
+  bool SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx, int cy,
+                    unsigned flags) override;
   long SetWindowLongA(WindowHandle window, int index, long value) override;
 
  private:

@@ -90,18 +90,20 @@ bool X11WindowServices::IsIconic(WindowHandle window) {
 // Mapping a minimized window asks its window manager to show it again.
 bool X11WindowServices::ShowWindow(WindowHandle window, int /*command*/) {
   XMapRaised(connection_.display(), Target(window));
-  XFlush(connection_.display());
+  AskToSurface(window);
   return true;
 }
 
-bool X11WindowServices::BringWindowToTop(WindowHandle window) {
+// The window never takes the focus, so raising it is all that surfacing without activation asks.
+bool X11WindowServices::SetWindowPos(WindowHandle window, WindowHandle /*insertAfter*/, int /*x*/,
+                                     int /*y*/, int /*cx*/, int /*cy*/, unsigned /*flags*/) {
   XMapRaised(connection_.display(), Target(window));
-  XFlush(connection_.display());
+  AskToSurface(window);
   return true;
 }
 
 // Asked as a pager asks, which window managers grant without their focus-stealing rules.
-bool X11WindowServices::SetForegroundWindow(WindowHandle window) {
+void X11WindowServices::AskToSurface(WindowHandle window) {
   Display* display = connection_.display();
   XEvent event{};
   event.xclient.type = ClientMessage;
@@ -113,7 +115,6 @@ bool X11WindowServices::SetForegroundWindow(WindowHandle window) {
   XSendEvent(display, connection_.root(), False, SubstructureRedirectMask | SubstructureNotifyMask,
              &event);
   XFlush(display);
-  return true;
 }
 
 // Of the extended style only "no activate" means anything on X11: it is the window's input

@@ -23,14 +23,16 @@ class X11WindowServices : public WindowServices {
   WindowHandle FindWindowA(const char* className, const char* windowName) override;
   bool IsIconic(WindowHandle window) override;
   bool ShowWindow(WindowHandle window, int command) override;
-  bool BringWindowToTop(WindowHandle window) override;
-  bool SetForegroundWindow(WindowHandle window) override;
+  bool SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx, int cy,
+                    unsigned flags) override;
   long SetWindowLongA(WindowHandle window, int index, long value) override;
 
  private:
   // The window that the calls act on: the keyboard window an application window names, or the
   // window itself.
   Window Target(WindowHandle window) const;
+  // Raises the keyboard window, restoring it when minimized, through the window manager.
+  void AskToSurface(WindowHandle window);
 
   X11Connection& connection_;
   Window tokenOwner_ = None;

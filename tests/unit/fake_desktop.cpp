@@ -50,19 +50,16 @@ bool FakeWindowServices::IsIconic(WindowHandle window) {
 
 bool FakeWindowServices::ShowWindow(WindowHandle window, int command) {
   desktop_.calls.push_back("ShowWindow " + std::to_string(command));
-  if (command == kSwRestore) desktop_.windows[window].iconic = false;
+  if (command == kSwShowNoActivate) desktop_.windows[window].iconic = false;
   return true;
 }
 
-bool FakeWindowServices::BringWindowToTop(WindowHandle window) {
-  desktop_.calls.push_back("BringWindowToTop");
-  desktop_.top = window;
-  return true;
-}
-
-bool FakeWindowServices::SetForegroundWindow(WindowHandle window) {
-  desktop_.calls.push_back("SetForegroundWindow");
-  desktop_.foreground = window;
+bool FakeWindowServices::SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y,
+                                      int cx, int cy, unsigned flags) {
+  desktop_.calls.push_back("SetWindowPos " + std::to_string(insertAfter) + " " + std::to_string(x) +
+                           " " + std::to_string(y) + " " + std::to_string(cx) + " " +
+                           std::to_string(cy) + " " + std::to_string(flags));
+  if (insertAfter == kHwndTop) desktop_.top = window;
   return true;
 }
 

@@ -23,7 +23,6 @@ struct FakeDesktop {
   std::set<std::string> tokens;
   std::set<std::string> unopenableTokens;  // exist, but belong to someone who denies access
   std::map<WindowHandle, Window> windows;
-  WindowHandle foreground = 0;
   WindowHandle top = 0;
   std::vector<std::string> calls;
   WindowHandle nextHandle = 0x100;
@@ -42,8 +41,8 @@ class FakeWindowServices : public WindowServices {
   WindowHandle FindWindowA(const char* className, const char* windowName) override;
   bool IsIconic(WindowHandle window) override;
   bool ShowWindow(WindowHandle window, int command) override;
-  bool BringWindowToTop(WindowHandle window) override;
-  bool SetForegroundWindow(WindowHandle window) override;
+  bool SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx, int cy,
+                    unsigned flags) override;
   long SetWindowLongA(WindowHandle window, int index, long value) override;
 
  private:

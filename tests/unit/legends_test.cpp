@@ -161,7 +161,7 @@ const LegendCase kLegendCases[] = {
      {"lower", "base", "brk", P, B, P}},
     {"CapsOn", false, {"Button59"}, {"upper", "base", "pau", P, P, B}},
     {"CapsOnThenOff", false, {"Button59", "Button59"}, {"lower", "base", "brk", P, P, P}},
-    {"CapsOnAtStart", true, {}, {"upper", "base", "brk", P, P, B}},
+    {"CapsOnAtStart", true, {}, {"upper", "base", "pau", P, P, B}},
     {"LeftShiftDownUnderCaps", true, {"LeftShift"}, {"lower", "shifted", "pau", B, P, B}},
     {"LeftShiftUpUnderCaps", true, {"LeftShift", "LeftShift"}, {"upper", "base", "pau", P, P, B}},
     {"RshiftDownUnderCaps", true, {"Rshift"}, {"lower", "shifted", "pau", P, B, B}},

@@ -65,14 +65,17 @@ TEST_F(KeyboardTest, LampsAndCapsLegendsStartAsTheLocksAreWithoutSendingAnything
   keyboard().SetLock(0x14, true);
   copy.Start();
   EXPECT_TRUE(keyboard().Events().empty());
-  EXPECT_EQ(keyboard().Reads(), (std::vector<int>{0x90, 0x14, 0x91}));
+  // Two reads per lamp, then the Caps Lock legend update's four.
+  EXPECT_EQ(keyboard().Reads(),
+            (std::vector<int>{0x90, 0x90, 0x14, 0x14, 0x91, 0x91, 0x14, 0x14, 0x14, 0x14}));
   EXPECT_EQ(copy.Lamp("Shape1"), clLime);
   EXPECT_EQ(copy.Lamp("Shape2"), clLime);
   EXPECT_EQ(copy.Lamp("Shape3"), clWhite);
+  // As a click that turned Caps Lock on would leave them.
   EXPECT_EQ(copy.Style("Button59"), FontStyleSet::Bold);
   EXPECT_EQ(copy.Caption("Button41"), "E");
   EXPECT_EQ(copy.Caption("Button18"), "1");
-  EXPECT_EQ(copy.Caption("Button16"), "brk");
+  EXPECT_EQ(copy.Caption("Button16"), "pau");
 
   // The first click on "nlk" now visibly turns Num Lock off.
   Click("Button34");
@@ -88,6 +91,65 @@ TEST_F(KeyboardTest, LampsStartWhiteAndLegendsLowerWhenTheLocksAreOffOrHeld) {
   EXPECT_EQ(copy.Style("Button59"), FontStyleSet::Plain);
   EXPECT_EQ(copy.Caption("Button41"), "e");
 }
+
+// A lock changed outside the program, with toggles already down: what the lamps and legends
+// show afterwards.
+struct OutsideChange {
+  const char* name;
+  std::vector<const char*> togglesDown;  // clicked before the change
+  bool num, caps, scroll;
+  bool capsHeld;  // Caps Lock held on the physical keyboard
+  TColor numLamp, capsLamp, scrollLamp;
+  FontStyleSet button59, leftShift;
+  const char* letter;  // Button41's legend
+  const char* pause;   // Button16's legend
+  const char* digit;   // Button18's legend, which only Shift changes
+};
+
+class LockStateChangeTest : public KeyboardTest,
+                            public testing::WithParamInterface<OutsideChange> {};
+
+TEST_P(LockStateChangeTest, LampsAndCapsLegendsFollowAndNothingIsSent) {
+  const OutsideChange& change = GetParam();
+  Start();
+  for (const char* toggle : change.togglesDown) Click(toggle);
+  keyboard().SetLock(0x90, change.num);
+  keyboard().SetLock(0x14, change.caps);
+  keyboard().SetLock(0x91, change.scroll);
+  if (change.capsHeld) keyboard().HoldPhysically(0x14);
+  for (const char* lamp : {"Shape1", "Shape2", "Shape3"})
+    copy.As<TShape>(lamp).SetBrushColor(clBlack);
+  keyboard().ClearLogs();
+  ScanCode = 0xEE;
+
+  copy.form->LockStateChanged();
+
+  EXPECT_TRUE(Events().empty());
+  EXPECT_EQ(ScanCode, 0xEE);
+  EXPECT_EQ(copy.Lamp("Shape1"), change.numLamp);
+  EXPECT_EQ(copy.Lamp("Shape2"), change.capsLamp);
+  EXPECT_EQ(copy.Lamp("Shape3"), change.scrollLamp);
+  EXPECT_EQ(copy.Style("Button59"), change.button59);
+  EXPECT_EQ(copy.Style("LeftShift"), change.leftShift);
+  EXPECT_EQ(copy.Caption("Button41"), change.letter);
+  EXPECT_EQ(copy.Caption("Button16"), change.pause);
+  EXPECT_EQ(copy.Caption("Button18"), change.digit);
+  for (const char* toggle : change.togglesDown) EXPECT_TRUE(copy.As<TSpeedButton>(toggle).Down());
+}
+
+constexpr auto B = FontStyleSet::Bold;
+constexpr auto P = FontStyleSet::Plain;
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Outside, LockStateChangeTest, testing::Values(
+    OutsideChange{"AllOff",           {},            false, false, false, false, clWhite, clWhite, clWhite, P, P, "e", "brk", "1"},
+    OutsideChange{"CapsOn",           {},            false, true,  false, false, clWhite, clLime,  clWhite, B, P, "E", "pau", "1"},
+    OutsideChange{"NumAndScrollOn",   {},            true,  false, true,  false, clLime,  clWhite, clLime,  P, P, "e", "brk", "1"},
+    OutsideChange{"CapsOnUnderShift", {"LeftShift"}, false, true,  false, false, clWhite, clLime,  clWhite, B, B, "e", "pau", "!"},
+    OutsideChange{"CapsOffUnderShift",{"Rshift"},    false, false, false, false, clWhite, clWhite, clWhite, P, P, "E", "brk", "!"},
+    OutsideChange{"CapsHeld",         {},            true,  true,  false, true,  clLime,  clBlack, clWhite, P, P, "e", "brk", "1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(KeyboardTest, NumLockDecidesWhatTheNextKeypadClickSends) {
   keyboard().SetLock(0x90, true);

@@ -51,7 +51,6 @@ TEST_P(SecondCopyTest, SurfacesTheRunningCopyAndEndsWithoutAWindow) {
   expected.insert(expected.end(), GetParam().surfacing.begin(), GetParam().surfacing.end());
   expected.push_back("SetWindowLongA -20 134217728");  // FormCreate still runs
   EXPECT_EQ(desktop.calls, expected);
-  EXPECT_EQ(desktop.foreground, first.host.applicationWindow);
   EXPECT_FALSE(desktop.windows[first.host.applicationWindow].iconic);
   EXPECT_EQ(second.application.Title(), "");
   EXPECT_FALSE(second.application.ShowMainForm);
@@ -61,12 +60,14 @@ TEST_P(SecondCopyTest, SurfacesTheRunningCopyAndEndsWithoutAWindow) {
   EXPECT_FALSE(second.host.formShown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Guard, SecondCopyTest,
-    testing::Values(
-        SecondCopyCase{"Visible", false, {"IsIconic", "BringWindowToTop", "SetForegroundWindow"}},
-        SecondCopyCase{"Minimized", true, {"IsIconic", "ShowWindow 9", "SetForegroundWindow"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Guard, SecondCopyTest,
+                         testing::Values(
+                             // Raised without activation: no move, no size, no activate (0x13).
+                             SecondCopyCase{
+                                 "Visible", false, {"IsIconic", "SetWindowPos 0 0 0 0 0 19"}},
+                             // Restored without activation.
+                             SecondCopyCase{"Minimized", true, {"IsIconic", "ShowWindow 4"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SingleInstanceTest, ATokenOfTheNameFromElsewhereKeepsTheProgramFromShowing) {
   for (bool unopenable : {false, true}) {

@@ -5,9 +5,9 @@ held toggles pressed and checked, the lamps on or off, each following the clicks
 import re
 import unittest
 
-from harness.desktop import Desktop, poll
+from harness.desktop import poll
 from harness.settings import setting
-from harness.wine import WineSession
+from harness.wine import KeyboardUnderWine
 
 ROLE_PUSHBUTTON, ROLE_INDICATOR = 0x2B, 0x27
 STATE_PRESSED, STATE_CHECKED = 0x8, 0x10
@@ -23,15 +23,7 @@ NAMES = {
 }
 
 
-class ScreenReader(unittest.TestCase):
-    def setUp(self):
-        self.desktop = Desktop().__enter__()
-        self.addCleanup(self.desktop.__exit__, None, None, None)
-        self.wine = WineSession(self.desktop).__enter__()
-        self.addCleanup(self.wine.__exit__, None, None, None)
-        _, self.sink, self.log = self.wine.start_sink()
-        _, self.keyboard = self.wine.start_keyboard()
-
+class ScreenReader(KeyboardUnderWine, unittest.TestCase):
     def read(self):
         """{control: (role, state, value, name)} as a screen reader reads them now."""
         out = self.wine.run(setting("OSK_WINDOW_PROBE"), "accessible").stdout

@@ -1,5 +1,6 @@
 """The lock keys under Wine: each click toggles the system's lock, its lamp turns lime and back
-to white (read from the screen), and Caps Lock switches the letter legends."""
+to white (read from the screen), and Caps Lock switches the letter legends. A lock that another
+program changes is followed the same way, with nothing clicked."""
 
 import unittest
 
@@ -14,6 +15,7 @@ LOCKS = [
     ("Button34", "Shape1", [("Button39", "q", "q")]),
     ("Button15", "Shape3", [("Button39", "q", "q")]),
 ]
+VIRTUAL_KEYS = {"Button59": "14", "Button34": "90", "Button15": "91"}
 
 
 class LockKeys(unittest.TestCase):
@@ -39,6 +41,22 @@ class LockKeys(unittest.TestCase):
                     self.assertEqual(legends(changes), [off for _, off, _ in changes])
                     self.assertEqual(desktop.focused_window(), sink)
             self.assertEqual(len(log.wait_for(4 * len(LOCKS))), 4 * len(LOCKS))
+
+            # Another program taps the lock keys: the lamps and legends follow, and the
+            # keyboard sends nothing of its own.
+            for key, shape, changes in LOCKS:
+                with self.subTest(f"{key} by another program"):
+                    wine.probe("tap", VIRTUAL_KEYS[key])
+                    poll(lambda: lamp(shape) == LIME, what=f"{shape} lime after another's tap")
+                    poll(lambda: legends(changes) == [on for _, _, on in changes],
+                         what=f"the legends of {key} on")
+                    wine.probe("tap", VIRTUAL_KEYS[key])
+                    poll(lambda: lamp(shape) == WHITE, what=f"{shape} white after another's tap")
+                    poll(lambda: legends(changes) == [off for _, off, _ in changes],
+                         what=f"the legends of {key} off")
+            taps = [m for m in log.messages()[4 * len(LOCKS):]
+                    if m[0] in ("WM_KEYDOWN", "WM_KEYUP")]
+            self.assertEqual(len(taps), 4 * len(LOCKS), taps)
 
 
 if __name__ == "__main__":

@@ -3,8 +3,8 @@ second click lets it go, the toggle is drawn pressed while down and the legends 
 
 import unittest
 
-from harness.desktop import Desktop, poll
-from harness.wine import WineSession
+from harness.desktop import poll
+from harness.wine import KeyboardUnderWine
 
 DOWN, UP, CHAR = "WM_KEYDOWN", "WM_KEYUP", "WM_CHAR"
 SYSDOWN, SYSUP, SYSCHAR = "WM_SYSKEYDOWN", "WM_SYSKEYUP", "WM_SYSCHAR"
@@ -40,14 +40,9 @@ CASES = [
 # fmt: on
 
 
-class Modifiers(unittest.TestCase):
+class Modifiers(KeyboardUnderWine, unittest.TestCase):
     def setUp(self):
-        self.desktop = Desktop().__enter__()
-        self.addCleanup(self.desktop.__exit__, None, None, None)
-        self.wine = WineSession(self.desktop).__enter__()
-        self.addCleanup(self.wine.__exit__, None, None, None)
-        _, self.sink, self.log = self.wine.start_sink()
-        _, self.keyboard = self.wine.start_keyboard()
+        super().setUp()
         self.expected = []
 
     def click(self, name, messages):

@@ -1,12 +1,18 @@
-"""A second copy under Wine: it shows no window, ends with 0, and surfaces the running copy,
-restoring it when it was minimized."""
+"""A second copy under Wine: it shows no window and ends with 0, and the running copy comes
+back to the screen, on top, however it is surfaced (a second start, visible or minimized; a
+restore from the taskbar; Alt+Tab), while the application being typed into keeps the foreground
+and the focus, so the next click still types there. Made the foreground window by another
+program, as Windows' taskbar does, it gives the foreground straight back."""
 
+import os
 import time
 import unittest
 
 from harness.desktop import Desktop, poll, wait_for_exit
 from harness.settings import setting
 from harness.wine import WineSession
+
+TYPED_E = [("WM_KEYDOWN", 0x45), ("WM_CHAR", ord("e")), ("WM_KEYUP", 0x45)]
 
 
 def windows_of(desktop, process):
@@ -25,35 +31,81 @@ class SingleInstance(unittest.TestCase):
         self.assertEqual(wait_for_exit(second, 20, "the second copy"), 0)
         self.assertEqual(shown, set(), "the second copy showed windows")
 
-    def test_a_second_copy_surfaces_and_restores_the_first(self):
-        with Desktop() as desktop, WineSession(desktop) as wine:
-            wine.start_sink()
-            first, keyboard = wine.start_keyboard()
-            window = keyboard.window
-            application = wine.probe().application["hwnd"]
-            # The search that must find nothing of the second copy finds the first one's windows.
-            self.assertIn(str(window), windows_of(desktop, first))
+    def minimize(self, desktop, wine, keyboard):
+        desktop.run(["xdotool", "windowminimize", str(keyboard.window)])
+        poll(lambda: wine.probe().application["iconic"] == "1", what="the keyboard minimized")
+        self.assertEqual(wine.probe().form["visible"], "0")
+        poll(lambda: wine.keyboard_window() is None, what="the form off the screen")
 
-            # Running and visible: brought to the top and made the foreground window.
+    def application_x_window(self, desktop, wine, form_window):
+        """The X window of the application window, which carries the taskbar button."""
+        others = [w for w in desktop.search(wine.layout.title, visible_only=False)
+                  if w != form_window]
+        self.assertEqual(len(others), 1, others)
+        return others[0]
+
+    def assert_surfaced_and_typing(self, how, desktop, wine, keyboard, sink, log):
+        probe = poll(lambda: (p := wine.probe()).form["visible"] == "1" and p, timeout=20,
+                     what=f"the keyboard back after {how}")
+        self.assertEqual(probe.application["iconic"], "0", probe.text)
+        keyboard.window = poll(wine.keyboard_window, what=f"the form on the screen after {how}")
+        self.assertEqual(int(probe.foreground["hwnd"], 16), log.sink_window(), probe.text)
+        self.assertEqual(desktop.focused_window(), sink, "the sink lost the focus")
+        stacking = desktop.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"]).split("#")[1]
+        self.assertEqual(int(stacking.split(",")[-1], 16), keyboard.window,
+                         "the keyboard is not on top")
+        before = len(log.messages())
+        keyboard.click("Button41")
+        events = log.wait_for(before + 3)[before:]
+        self.assertEqual([e[:2] for e in events], TYPED_E)
+        self.assertTrue(all(e[4] == log.sink_window() for e in events), events)
+
+    def test_every_way_of_surfacing_leaves_the_focus_where_it_is(self):
+        with Desktop() as desktop, WineSession(desktop) as wine:
+            _, sink, log = wine.start_sink()
+            first, keyboard = wine.start_keyboard()
+            form_window = keyboard.window
+            # The search that must find nothing of the second copy finds the first one's windows.
+            self.assertIn(str(form_window), windows_of(desktop, first))
+
+            def check(how):
+                with self.subTest(how):
+                    self.assert_surfaced_and_typing(how, desktop, wine, keyboard, sink, log)
+
             self.start_second_copy(desktop, wine)
-            probe = wine.probe()
-            self.assertEqual(probe.foreground["hwnd"], application, probe.text)
-            self.assertEqual(probe.form["visible"], "1")
-            stacking = desktop.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"]).split("#")[1]
-            self.assertEqual(int(stacking.split(",")[-1], 16), window, "the keyboard is not on top")
+            check("a second start")
 
             # Minimized: the application window is what is minimized, and the form goes with it.
-            desktop.run(["xdotool", "windowminimize", str(window)])
-            poll(lambda: wine.probe().application["iconic"] == "1", what="the keyboard minimized")
-            self.assertEqual(wine.probe().form["visible"], "0")
-            poll(lambda: wine.keyboard_window() is None, what="the form off the screen")
-
+            self.minimize(desktop, wine, keyboard)
             self.start_second_copy(desktop, wine)
-            probe = wine.probe()
-            self.assertEqual((probe.application["iconic"], probe.form["visible"]), ("0", "1"),
-                             probe.text)
-            self.assertEqual(probe.foreground["hwnd"], application, probe.text)
-            poll(wine.keyboard_window, what="the form back on the screen")
+            check("a second start while minimized")
+
+            # A taskbar asks the window manager to activate the window with the button.
+            self.minimize(desktop, wine, keyboard)
+            application = self.application_x_window(desktop, wine, form_window)
+            desktop.run(["xdotool", "windowactivate", str(application)], check=False)
+            check("a restore from the taskbar")
+
+            # Windows' own taskbar makes the window with the button the foreground window; the
+            # keyboard hands the foreground straight back.
+            self.assertEqual(wine.run(setting("OSK_WINDOW_PROBE"), "activate").returncode, 0)
+            poll(lambda: int(wine.probe().foreground["hwnd"], 16) == log.sink_window(),
+                 what="the foreground back with the sink")
+            check("the application window made the foreground")
+
+            # Alt+Tab as openbox binds it out of the box; the keys themselves reach the sink.
+            config = os.path.join(wine.home, "xdg-config")
+            os.makedirs(config)
+            desktop.start(["openbox", "--replace"], env=dict(desktop.env, XDG_CONFIG_HOME=config))
+            poll(lambda: "window id" in desktop.run(
+                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False), what="openbox")
+            self.minimize(desktop, wine, keyboard)
+            # The new openbox learns which window has the focus, so one Tab reaches the keyboard.
+            desktop.run(["xdotool", "windowactivate", "--sync", str(sink)])
+            desktop.run(["xdotool", "key", "alt+Tab"])
+            poll(lambda: wine.probe().form["visible"] == "1", what="the keyboard after Alt+Tab")
+            time.sleep(0.5)  # the Alt and Tab messages reach the sink before the click's
+            check("Alt+Tab")
             self.assertIsNone(first.poll(), "the first copy ended")
 
 

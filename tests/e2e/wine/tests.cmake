@@ -21,7 +21,7 @@ add_e2e_test(wine.prefix ${WINE_TEST_SOURCE}/make_prefix.py
              PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 300)
 
 foreach(name keys modifiers lock_keys single_instance close layout dpi accessibility look
-             scaling font)
+             scaling font work_area abnormal_end race stress notepad)
   add_e2e_test(wine.${name} ${WINE_TEST_SOURCE}/test_${name}.py
                ARGS -v
                ENVIRONMENT ${WINE_TEST_ENVIRONMENT}

@@ -15,6 +15,18 @@
 //                          (role and state in hex; value "-" where there is none)
 //   measure FACE HEIGHT T  the size of text T in that font: "extent width=24 height=13"
 //   syscolor INDEX RRGGBB  sets a system colour, as the control panel does
+//   keys                   prints "held=10,A0" (hex): every key the system reads as down now
+//   tap VK                 taps the virtual key VK (hex) through keybd_event, as another
+//                          program would
+//   text CLASS             prints "text=..." of the edit control in the top-level window of
+//                          that class, as an application such as Notepad holds what was typed
+//   endsession             tells the keyboard the session ends, as log-off does
+//                          (WM_QUERYENDSESSION, then WM_ENDSESSION), and leaves it running
+//   activate               makes the keyboard's application window the foreground window, as
+//                          the taskbar of Windows does when its button is clicked
+//   crash                  makes the keyboard process fault: a thread started in it at an
+//                          address that holds no code, so the fault goes the way of any
+//                          unhandled one
 
 #define NOMINMAX
 #define WIN32_LEAN_AND_MEAN
@@ -95,9 +107,56 @@ BOOL CALLBACK PrintAccessible(HWND control, LPARAM) {
   return TRUE;
 }
 
+int PrintHeldKeys() {
+  std::printf("held=");
+  const char* separator = "";
+  for (int key = 1; key < 256; ++key) {
+    if (GetAsyncKeyState(key) & 0x8000) {
+      std::printf("%s%02X", separator, key);
+      separator = ",";
+    }
+  }
+  std::printf("\n");
+  return 0;
+}
+
+int Tap(const char* key) {
+  const BYTE virtualKey = static_cast<BYTE>(std::strtoul(key, nullptr, 16));
+  const BYTE scan = static_cast<BYTE>(MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC));
+  keybd_event(virtualKey, scan, 0, 0);
+  keybd_event(virtualKey, scan, KEYEVENTF_KEYUP, 0);
+  return 0;
+}
+
+int PrintEditText(const char* className) {
+  HWND window = FindWindowA(className, nullptr);
+  HWND edit = window != nullptr ? FindWindowExA(window, nullptr, "Edit", nullptr) : nullptr;
+  if (edit == nullptr) return 1;
+  char text[4096] = {};
+  SendMessageA(edit, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+  std::printf("text=%s\n", text);
+  return 0;
+}
+
+int Crash(HWND form) {
+  DWORD processId = 0;
+  GetWindowThreadProcessId(form, &processId);
+  HANDLE process = OpenProcess(PROCESS_ALL_ACCESS, FALSE, processId);
+  if (process == nullptr) return 1;
+  // Page 0 is never mapped: the thread faults on its first instruction.
+  auto* nowhere = reinterpret_cast<LPTHREAD_START_ROUTINE>(static_cast<UINT_PTR>(0x10));
+  HANDLE thread = CreateRemoteThread(process, nullptr, 0, nowhere, nullptr, 0, nullptr);
+  if (thread == nullptr) return 1;
+  WaitForSingleObject(process, 20000);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "keys") == 0) return PrintHeldKeys();
+  if (argc == 3 && std::strcmp(argv[1], "tap") == 0) return Tap(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "text") == 0) return PrintEditText(argv[2]);
   if (argc == 5 && std::strcmp(argv[1], "measure") == 0) {
     HFONT font = CreateFontA(std::atoi(argv[3]), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                              DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
@@ -132,6 +191,17 @@ int main(int argc, char** argv) {
     EnumChildWindows(form, PrintAccessible, 0);
     CoUninitialize();
     return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "crash") == 0) return Crash(form);
+  if (argc == 2 && std::strcmp(argv[1], "activate") == 0) {
+    return application != nullptr && SetForegroundWindow(application) ? 0 : 1;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "endsession") == 0) {
+    DWORD_PTR agreed = 0;
+    SendMessageTimeoutA(form, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 5000, &agreed);
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(form, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_NORMAL, 5000, &ignored);
+    return agreed ? 0 : 1;
   }
 
   RECT outer;

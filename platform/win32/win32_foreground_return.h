@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/win32/win32_api.h"
+
+// Remembers which window of another program was last in the foreground, so that when this
+// program's application window is made the foreground window (a click on its taskbar button,
+// Alt+Tab), the foreground goes back there and typing carries on where it was. Told of each
+// change by the system, through the message loop, where the system reports them (Wine does
+// not), and looks itself whenever the keyboard comes on the screen: nothing runs while nothing
+// changes.
+class Win32ForegroundReturn {
+ public:
+  Win32ForegroundReturn();
+  Win32ForegroundReturn(const Win32ForegroundReturn&) = delete;
+  Win32ForegroundReturn& operator=(const Win32ForegroundReturn&) = delete;
+  ~Win32ForegroundReturn();
+
+  // Takes note of the foreground window now, unless it is one of this program's.
+  void Remember();
+  // Gives the foreground back to the window that had it last, if it is still there.
+  void GiveBack() const;
+
+ private:
+  void Remember(HWND window);
+  static void CALLBACK ForegroundChanged(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object,
+                                         LONG child, DWORD thread, DWORD time);
+
+  HWINEVENTHOOK hook_ = nullptr;
+  HWND previous_ = nullptr;
+};
