@@ -6,12 +6,11 @@
 #include <oleacc.h>
 
 #include <atomic>
+#include <unordered_map>
 
 #include "platform/win32/win32_control_peer.h"
 
 namespace {
-
-constexpr UINT_PTR kSubclassId = 2;
 
 bool IsSelf(const VARIANT& child) {
   return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
@@ -172,8 +171,18 @@ class AccessibleControl final : public IAccessible {
   std::atomic<long> references_ = 1;
 };
 
-LRESULT CALLBACK ServingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                  DWORD_PTR) {
+// The procedure each control had, by window. Kept here rather than through SetWindowSubclass,
+// which keeps its data in a window property and reads it for every message: under Wine every
+// property read is a round trip to the server, and a Shift click sends hundreds of messages.
+std::unordered_map<HWND, WNDPROC>& OriginalProcedures() {
+  static std::unordered_map<HWND, WNDPROC> procedures;
+  return procedures;
+}
+
+LRESULT CALLBACK ServingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto found = OriginalProcedures().find(window);
+  if (found == OriginalProcedures().end()) return DefWindowProcA(window, message, wParam, lParam);
+  const WNDPROC original = found->second;
   if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT &&
       AccessibleSourceOf(window) != nullptr) {
     IAccessible* standard = nullptr;
@@ -185,14 +194,18 @@ LRESULT CALLBACK ServingProcedure(HWND window, UINT message, WPARAM wParam, LPAR
       return result;
     }
   }
-  if (message == WM_NCDESTROY) RemoveWindowSubclass(window, ServingProcedure, kSubclassId);
-  return DefSubclassProc(window, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+    OriginalProcedures().erase(found);
+  }
+  return CallWindowProcA(original, window, message, wParam, lParam);
 }
 
 }  // namespace
 
 void ServeAccessibleObject(HWND control) {
-  SetWindowSubclass(control, ServingProcedure, kSubclassId, 0);
+  OriginalProcedures()[control] = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ServingProcedure)));
 }
 
 Win32AccessibleSource* AccessibleSourceOf(HWND control) {

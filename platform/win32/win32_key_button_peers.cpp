@@ -5,6 +5,7 @@
 #include <string>
 
 #include "legends/spoken_legends.h"
+#include "platform/win32/win32_repaint_batch.h"
 #include "platform/win32/win32_speed_button_painting.h"
 #include "toolkit/application.h"
 
@@ -47,6 +48,7 @@ void Win32PushButtonPeer::Create(HWND parent) {
 }
 
 void Win32PushButtonPeer::Changed(const TControl&) {
+  Win32RepaintBatch::Hold(Window());
   if (SetTextIfChanged(Window(), WindowTextOf(button_))) {
     NotifyAccessibleChange(Window(), EVENT_OBJECT_NAMECHANGE);
   }
@@ -67,12 +69,15 @@ LRESULT Win32PushButtonPeer::CustomDraw(const NMCUSTOMDRAW& draw) {
   return CDRF_DODEFAULT;
 }
 
+// A caption write leaves the font as it was; setting it again would repaint the button again.
 void Win32PushButtonPeer::ApplyFont() {
-  SendMessageA(Window(), WM_SETFONT,
-               reinterpret_cast<WPARAM>(Appearance().fonts.For(button_.FontStyle())), TRUE);
+  HFONT font = Appearance().fonts.For(button_.FontStyle());
+  if (reinterpret_cast<HFONT>(SendMessageA(Window(), WM_GETFONT, 0, 0)) == font) return;
+  SendMessageA(Window(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
 
 void Win32PushButtonPeer::CompletedClick() {
+  const Win32RepaintBatch batch;
   application_.Dispatch([this] { button_.Click(); });
 }
 
@@ -88,6 +93,7 @@ void Win32SpeedButtonPeer::Create(HWND parent) {
 }
 
 void Win32SpeedButtonPeer::Changed(const TControl&) {
+  Win32RepaintBatch::Hold(Window());
   if (SetTextIfChanged(Window(), WindowTextOf(button_))) {
     NotifyAccessibleChange(Window(), EVENT_OBJECT_NAMECHANGE);
   }
@@ -117,5 +123,6 @@ void Win32SpeedButtonPeer::PointerOver(bool over) {
 }
 
 void Win32SpeedButtonPeer::CompletedClick() {
+  const Win32RepaintBatch batch;
   application_.Dispatch([this] { button_.Click(); });
 }

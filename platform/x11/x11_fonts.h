@@ -18,18 +18,22 @@ class X11Fonts {
   ~X11Fonts();
 
   XftFont* Plain() const { return plain_; }
-  XftFont* Bold() const { return bold_; }
+  // Opened when first drawn with: the keys start plain, and many sessions never show bold.
+  XftFont* Bold() const;
   int TextWidth(XftFont* font, const std::string& text) const;
 
  private:
   XftFont* Open(bool bold, bool condensed) const;
+  std::string NoFontMessage() const;
   bool CrowdsAKey(const TForm& form, XftFont* font) const;
 
   Display* display_;
   int screen_;
   std::string family_;
+  std::string displayName_;
   double pixelSize_;
   double scale_;
+  bool condensed_ = false;
   XftFont* plain_ = nullptr;
-  XftFont* bold_ = nullptr;
+  mutable XftFont* bold_ = nullptr;
 };

@@ -37,31 +37,31 @@ X11FormWindow::X11FormWindow(X11Connection& connection, TForm& form, Window appl
     : connection_(connection),
       form_(form),
       width_(connection.Scaled(form.ClientWidth)),
-      height_(connection.Scaled(form.ClientHeight)) {
+      height_(connection.Scaled(form.ClientHeight)),
+      dirty_(form.Controls().size()) {
   Display* display = connection_.display();
-  arrow_ = XCreateFontCursor(display, XC_left_ptr);
-  hand_ = XCreateFontCursor(display, XC_hand2);
-
   XSetWindowAttributes attributes{};
   attributes.background_pixmap = None;
-  attributes.cursor = arrow_;
   attributes.event_mask =
       ExposureMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask | StructureNotifyMask;
   window_ = XCreateWindow(display, connection_.root(), connection_.Scaled(form.Left),
                           connection_.Scaled(form.Top), static_cast<unsigned>(width_),
                           static_cast<unsigned>(height_), 0, CopyFromParent, InputOutput,
-                          CopyFromParent, CWBackPixmap | CWCursor | CWEventMask, &attributes);
+                          CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
   SetWindowManagerHints(applicationWindow);
   CreateHandCursorAreas();
 
   buffer_ =
       XCreatePixmap(display, window_, static_cast<unsigned>(width_), static_cast<unsigned>(height_),
                     static_cast<unsigned>(DefaultDepth(display, connection_.screen())));
-  fonts_ = std::make_unique<X11Fonts>(connection_, form_);
+  // Copies from the buffer never miss: no GraphicsExpose or NoExpose event to wake up for.
+  XGCValues values{};
+  values.graphics_exposures = False;
+  copyGc_ = XCreateGC(display, window_, GCGraphicsExposures, &values);
   painter_ = std::make_unique<X11Painter>(connection_, buffer_);
-  for (const ControlRef& control : form_.Controls()) {
-    peers_.push_back(std::make_unique<X11ControlPeer>([this] { Invalidate(); }));
-    ControlOf(control).SetPeer(peers_.back().get());
+  for (std::size_t index = 0; index < form_.Controls().size(); ++index) {
+    peers_.push_back(std::make_unique<X11ControlPeer>([this, index] { dirty_.Mark(index); }));
+    ControlOf(form_.Controls()[index]).SetPeer(peers_.back().get());
   }
 }
 
@@ -70,10 +70,11 @@ X11FormWindow::~X11FormWindow() {
   painter_.reset();
   fonts_.reset();
   Display* display = connection_.display();
+  XFreeGC(display, copyGc_);
   XFreePixmap(display, buffer_);
   if (!destroyed_) XDestroyWindow(display, window_);
-  XFreeCursor(display, hand_);
-  XFreeCursor(display, arrow_);
+  if (hand_ != None) XFreeCursor(display, hand_);
+  if (arrow_ != None) XFreeCursor(display, arrow_);
 }
 
 void X11FormWindow::SetWindowManagerHints(Window applicationWindow) {
@@ -97,11 +98,14 @@ void X11FormWindow::SetWindowManagerHints(Window applicationWindow) {
   wm.window_group = applicationWindow;
 
   XClassHint resource{const_cast<char*>(kResourceName), const_cast<char*>(kResourceClass)};
+  // The caption as UTF8_STRING, as Xutf8TextListToTextProperty would make it, without loading
+  // Xlib's locale tables to do so.
   XTextProperty name{};
-  char* caption = const_cast<char*>(form_.Caption.c_str());
-  Xutf8TextListToTextProperty(display, &caption, 1, XUTF8StringStyle, &name);
+  name.value = reinterpret_cast<unsigned char*>(const_cast<char*>(form_.Caption.c_str()));
+  name.encoding = atoms.utf8String;
+  name.format = 8;
+  name.nitems = form_.Caption.size();
   XSetWMProperties(display, window_, &name, &name, nullptr, 0, &size, &wm, &resource);
-  if (name.value != nullptr) XFree(name.value);
   WriteTextProperty(display, window_, atoms.netWmName, atoms.utf8String, form_.Caption);
 
   Atom protocols[] = {atoms.wmDeleteWindow};
@@ -127,15 +131,28 @@ void X11FormWindow::CreateHandCursorAreas() {
     const PixelRect bounds = Bounds(**button);
     if (bounds.width <= 0 || bounds.height <= 0) continue;
     XSetWindowAttributes attributes{};
-    attributes.cursor = hand_;
-    XCreateWindow(display, window_, bounds.x, bounds.y, static_cast<unsigned>(bounds.width),
-                  static_cast<unsigned>(bounds.height), 0, 0, InputOnly, CopyFromParent, CWCursor,
-                  &attributes);
+    handAreas_.push_back(XCreateWindow(
+        display, window_, bounds.x, bounds.y, static_cast<unsigned>(bounds.width),
+        static_cast<unsigned>(bounds.height), 0, 0, InputOnly, CopyFromParent, 0, &attributes));
   }
   XMapSubwindows(display, window_);
 }
 
+// The cursors come from the cursor theme, files read and pictures sent to the server: that waits
+// until the keyboard is on the screen, a few milliseconds, before anyone can point at it.
+void X11FormWindow::DefineCursors() {
+  Display* display = connection_.display();
+  arrow_ = XCreateFontCursor(display, XC_left_ptr);
+  hand_ = XCreateFontCursor(display, XC_hand2);
+  XDefineCursor(display, window_, arrow_);
+  for (Window area : handAreas_) XDefineCursor(display, area, hand_);
+  XFlush(display);
+}
+
+// The fonts wait until the window is shown: a second copy, which ends without showing its
+// window, never starts fontconfig.
 void X11FormWindow::Show() {
+  if (fonts_ == nullptr) fonts_ = std::make_unique<X11Fonts>(connection_, form_);
   ++mapRequests_;
   XMapWindow(connection_.display(), window_);
   XFlush(connection_.display());
@@ -160,16 +177,21 @@ bool X11FormWindow::PressedIsUnder(int x, int y) const {
   return pressed_ != nullptr && Bounds(ControlOf(*pressed_)).Contains(x, y);
 }
 
+void X11FormWindow::InvalidatePressed() {
+  if (pressed_ != nullptr)
+    dirty_.Mark(static_cast<std::size_t>(pressed_ - form_.Controls().data()));
+}
+
 void X11FormWindow::Press(int x, int y) {
   pressed_ = ClickableAt(x, y);
   pressedShownDown_ = pressed_ != nullptr;
-  if (pressed_ != nullptr) Invalidate();
+  InvalidatePressed();
 }
 
 void X11FormWindow::Drag(int x, int y) {
   if (pressed_ == nullptr || PressedIsUnder(x, y) == pressedShownDown_) return;
   pressedShownDown_ = !pressedShownDown_;
-  Invalidate();
+  InvalidatePressed();
 }
 
 // A click counts only when the button comes up over the control it went down on.
@@ -177,9 +199,9 @@ void X11FormWindow::Release(int x, int y) {
   if (pressed_ == nullptr) return;
   const ControlRef control = *pressed_;
   const bool completed = PressedIsUnder(x, y);
+  InvalidatePressed();
   pressed_ = nullptr;
   pressedShownDown_ = false;
-  Invalidate();
   if (!completed) return;
   form_.Owner().Dispatch([control] { ClickControl(control); });
 }
@@ -217,32 +239,55 @@ bool X11FormWindow::HandleEvent(const XEvent& event) {
   return true;
 }
 
-void X11FormWindow::Repaint() {
+// Where a control is drawn: its layout place on the desktop's scale, not cut to the window.
+PixelRect X11FormWindow::Place(const TControl& control) const {
+  const int left = connection_.Scaled(control.Left);
+  const int top = connection_.Scaled(control.Top);
+  return {left, top, connection_.Scaled(control.Left + control.Width) - left,
+          connection_.Scaled(control.Top + control.Height) - top};
+}
+
+// No two controls of the form overlap, so a control drawn again on the window's colour looks
+// exactly as it does when the whole form is drawn.
+PixelRect X11FormWindow::Repaint() {
   const Rgb ground = RgbOf(form_.Color);
   const Rgb text = RgbOf(form_.FontColor);
   const int line = std::max(1, connection_.Scaled(1));
-  painter_->Fill({0, 0, width_, height_}, ground);
-  for (const ControlRef& ref : form_.Controls()) {
-    const TControl* control = &ControlOf(ref);
-    const PixelRect bounds{
-        connection_.Scaled(control->Left), connection_.Scaled(control->Top),
-        connection_.Scaled(control->Left + control->Width) - connection_.Scaled(control->Left),
-        connection_.Scaled(control->Top + control->Height) - connection_.Scaled(control->Top)};
+  if (fonts_ == nullptr) return {};
+  const bool all = dirty_.All();
+  if (all) painter_->Fill({0, 0, width_, height_}, ground);
+  int left = width_;
+  int top = height_;
+  int right = 0;
+  int bottom = 0;
+  for (std::size_t index = 0; index < form_.Controls().size(); ++index) {
+    if (!dirty_.IsMarked(index)) continue;
+    const ControlRef& ref = form_.Controls()[index];
+    const PixelRect bounds = Place(ControlOf(ref));
     if (bounds.x >= width_ || bounds.y >= height_) continue;
+    if (!all) painter_->Fill(bounds, ground);
     const bool held = &ref == pressed_ && pressedShownDown_;
     DrawControl(*painter_, *fonts_, ref, {bounds, held, line, connection_.scale(), ground, text});
+    left = std::min(left, bounds.x);
+    top = std::min(top, bounds.y);
+    right = std::max(right, bounds.x + bounds.width);
+    bottom = std::max(bottom, bounds.y + bounds.height);
   }
+  dirty_.Clear();
+  if (all) return {0, 0, width_, height_};
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  return {left, top, std::min(right, width_) - left, std::min(bottom, height_) - top};
 }
 
 void X11FormWindow::PaintIfNeeded() {
-  if (dirty_) {
-    Repaint();
-    dirty_ = false;
-    exposed_ = true;
-  }
-  if (!exposed_) return;
+  PixelRect changed{};
+  if (dirty_.Any()) changed = Repaint();
+  if (exposed_) changed = {0, 0, width_, height_};
   exposed_ = false;
-  XCopyArea(connection_.display(), buffer_, window_,
-            DefaultGC(connection_.display(), connection_.screen()), 0, 0,
-            static_cast<unsigned>(width_), static_cast<unsigned>(height_), 0, 0);
+  if (changed.width <= 0 || changed.height <= 0) return;
+  XCopyArea(connection_.display(), buffer_, window_, copyGc_, changed.x, changed.y,
+            static_cast<unsigned>(changed.width), static_cast<unsigned>(changed.height), changed.x,
+            changed.y);
+  if (arrow_ == None) DefineCursors();
 }

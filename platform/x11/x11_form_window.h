@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/x11/x11_control_peer.h"
+#include "platform/x11/x11_dirty_controls.h"
 #include "platform/x11/x11_fonts.h"
 #include "platform/x11/x11_painter.h"
 #include "toolkit/form.h"
@@ -40,8 +41,11 @@ class X11FormWindow {
  private:
   void SetWindowManagerHints(Window applicationWindow);
   void CreateHandCursorAreas();
-  void Invalidate() { dirty_ = true; }
-  void Repaint();
+  void DefineCursors();
+  void InvalidatePressed();
+  // Draws the marked controls into the buffer; returns the part of the window that changed.
+  PixelRect Repaint();
+  PixelRect Place(const TControl& control) const;
   PixelRect Bounds(const TControl& control) const;
   const ControlRef* ClickableAt(int x, int y) const;
   bool PressedIsUnder(int x, int y) const;
@@ -55,14 +59,16 @@ class X11FormWindow {
   int height_;
   Window window_ = None;
   Pixmap buffer_ = None;
+  GC copyGc_ = nullptr;
   Cursor arrow_ = None;
   Cursor hand_ = None;
+  std::vector<Window> handAreas_;
   std::unique_ptr<X11Fonts> fonts_;
   std::unique_ptr<X11Painter> painter_;
   std::vector<std::unique_ptr<X11ControlPeer>> peers_;
   const ControlRef* pressed_ = nullptr;
   bool pressedShownDown_ = false;
-  bool dirty_ = true;
+  X11DirtyControls dirty_;
   bool exposed_ = false;
   static constexpr int kMaxMapRequests = 40;
   int mapRequests_ = 0;

@@ -40,8 +40,40 @@ X11Painter::~X11Painter() {
   XFreeGC(display_, gc_);
 }
 
+namespace {
+
+int BitsOf(unsigned long mask) {
+  int bits = 0;
+  for (; mask != 0; mask >>= 1) bits += static_cast<int>(mask & 1);
+  return bits;
+}
+
+int ShiftOf(unsigned long mask) {
+  int shift = 0;
+  for (; mask != 0 && (mask & 1) == 0; mask >>= 1) ++shift;
+  return shift;
+}
+
+// On a true-colour visual of eight bits a channel the server's AllocColor answers with the
+// colour's own bits in the visual's places; computed here, it costs no round trip.
+bool EightBitTrueColor(const Visual* visual) {
+  return visual->c_class == TrueColor && BitsOf(visual->red_mask) == 8 &&
+         BitsOf(visual->green_mask) == 8 && BitsOf(visual->blue_mask) == 8;
+}
+
+}  // namespace
+
 unsigned long X11Painter::Pixel(Rgb color) {
   if (auto found = pixels_.find(color); found != pixels_.end()) return found->second;
+  const Visual* visual = DefaultVisual(display_, DefaultScreen(display_));
+  if (EightBitTrueColor(visual)) {
+    const unsigned long pixel =
+        (static_cast<unsigned long>((color >> 16) & 0xFF) << ShiftOf(visual->red_mask)) |
+        (static_cast<unsigned long>((color >> 8) & 0xFF) << ShiftOf(visual->green_mask)) |
+        (static_cast<unsigned long>(color & 0xFF) << ShiftOf(visual->blue_mask));
+    pixels_.emplace(color, pixel);
+    return pixel;
+  }
   XColor exact{};
   exact.red = static_cast<unsigned short>(((color >> 16) & 0xFF) * 0x101);
   exact.green = static_cast<unsigned short>(((color >> 8) & 0xFF) * 0x101);

@@ -1,0 +1,332 @@
+#!/usr/bin/env python3
+"""Every benchmark of both programs, against floors measured in the same run, as one table.
+
+    python3 bench/bench.py LINUX_BUILD [WINDOWS_BUILD] [--short]
+
+Each figure is the median of repeated runs, the program and its floor alternating, all timed
+from outside the process (bench/x11_bench_probe.cpp):
+  start to first paint   exec to the first drawing on the window (XDamage), against a bare Xft
+                         window of the same size (X11) or a same-widget Win32 program (Wine)
+  peak memory            the process's high-water mark of resident memory once it has painted
+  idle                   CPU time and wake-ups (context switches, all threads) with the window
+                         shown and nothing happening; the floors show what the system adds
+  second start           exec to the end of a second copy, which brings the first to the front
+  click to key (X11)     XTest button press on a key to the KeyPress in the focused window,
+                         against the same click on a responder that only taps one key; and the
+                         probe's own XTest tap, for scale
+  click to last drawing  a Shift click and a plain key click, to the last drawing on the window
+--short runs everything once or a few times, so the command cannot rot; its figures mean
+little.
+"""
+
+import argparse
+import ctypes
+import os
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
+import harness.desktop as desk  # noqa: E402
+import harness.wine as hw  # noqa: E402
+from harness.layout import Layout  # noqa: E402
+
+X11_FLOOR_TITLE = "X11 Xft Floor"
+WIN32_FLOOR_TITLE = "Win32 Widget Floor"
+RESPONDER_TITLE = "Bare Responder"
+CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+
+# The keys clicked: "e" and the left Shift.
+KEY_E = "Button41"
+LEFT_SHIFT = "LeftShift"
+
+
+def centre(layout, name):
+    """A control's centre in client pixels at 96 dpi, as the benchmarks' desktops have."""
+    row = layout[name]
+    return row["left"] + row["width"] // 2, row["top"] + row["height"] // 2
+
+
+class Settings:
+    def __init__(self, short):
+        self.runs = 1 if short else 7
+        self.idle_runs = 1 if short else 3
+        self.idle_seconds = 1.0 if short else 10.0
+        self.clicks = 10 if short else 200
+        self.settle_rounds = 2 if short else 15
+        self.quiet_ms = 150 if short else 250
+
+
+# Orphans of the probe (it starts a program and ends) come to us, so we can reap them.
+def become_subreaper():
+    PR_SET_CHILD_SUBREAPER = 36
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
+
+
+def end(pid, timeout=30):
+    try:
+        os.kill(pid, signal.SIGTERM)
+    except ProcessLookupError:
+        return
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        try:
+            done, _ = os.waitpid(pid, os.WNOHANG)
+        except ChildProcessError:
+            return
+        if done:
+            return
+        time.sleep(0.01)
+    os.kill(pid, signal.SIGKILL)
+    os.waitpid(pid, 0)
+
+
+def tasks(pid):
+    return os.listdir(f"/proc/{pid}/task")
+
+
+def cpu_seconds(pid):
+    total = 0
+    for task in tasks(pid):
+        with open(f"/proc/{pid}/task/{task}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        total += int(fields[11]) + int(fields[12])
+    return total / CLOCK_TICKS
+
+
+def status_field(path, key):
+    with open(path) as f:
+        for line in f:
+            if line.startswith(key + ":"):
+                return int(line.split()[1])
+    raise KeyError(key)
+
+
+def wakeups(pid):
+    total = 0
+    for task in tasks(pid):
+        path = f"/proc/{pid}/task/{task}/status"
+        total += status_field(path, "voluntary_ctxt_switches")
+        total += status_field(path, "nonvoluntary_ctxt_switches")
+    return total
+
+
+def peak_memory_kib(pid):
+    return status_field(f"/proc/{pid}/status", "VmHWM")
+
+
+class Probe:
+    def __init__(self, linux_build, env):
+        self.path = os.path.join(linux_build, "bench", "x11_bench_probe")
+        self.env = env
+
+    def run(self, *args, timeout=600):
+        result = subprocess.run([self.path, *map(str, args)], env=self.env, capture_output=True,
+                                text=True, timeout=timeout)
+        if result.returncode != 0:
+            raise RuntimeError(f"probe {args[0]} failed: {result.stderr.strip()}")
+        return result.stdout
+
+    def first_paint(self, title, argv):
+        pid, ms = self.run("first-paint", title, *argv).split()
+        return int(pid), float(ms)
+
+    def series(self, *args):
+        lines = {}
+        for line in self.run(*args).splitlines():
+            name, *values = line.split()
+            lines[name] = [float(v) for v in values]
+        return lines
+
+
+class Results:
+    """Figures by (section, measure, subject), each a list of runs."""
+
+    def __init__(self):
+        self.figures = {}
+        self.order = []
+
+    def add(self, section, measure, subject, value):
+        key = (section, measure)
+        if key not in self.figures:
+            self.figures[key] = {}
+            self.order.append(key)
+        self.figures[key].setdefault(subject, []).append(value)
+
+    def extend(self, section, measure, subject, values):
+        for value in values:
+            self.add(section, measure, subject, value)
+
+    def print_table(self, rows):
+        print(f"{'':8} {'measure':34} {'keyboard':>10} {'floor':>10} {'ratio':>6} {'goal':>6}"
+              f"  runs")
+        for section, measure, floor_name, goal in rows:
+            figures = self.figures.get((section, measure))
+            if not figures:
+                continue
+            k = statistics.median(figures["keyboard"])
+            line = f"{section:8} {measure:34} {k:10.2f}"
+            if floor_name and floor_name in figures:
+                f = statistics.median(figures[floor_name])
+                ratio = f"{k / f:6.2f}" if f else f"{'-':>6}"
+                line += f" {f:10.2f} {ratio}"
+            else:
+                line += f" {'':10} {'':6}"
+            line += f" {goal:>6}  {len(figures['keyboard'])}"
+            print(line)
+
+
+def measure_program(probe, results, section, subject, title, argv, second_argv, idle_seconds,
+                    close):
+    """One start of a program: first paint, then idle, peak memory and a second start."""
+    pid, ms = probe.first_paint(title, argv)
+    results.add(section, "start to first paint (ms)", subject, ms)
+    try:
+        time.sleep(0.5)  # what follows the first paint settles
+        if idle_seconds:
+            cpu, woke = cpu_seconds(pid), wakeups(pid)
+            time.sleep(idle_seconds)
+            results.add(section, f"idle CPU over {idle_seconds:g} s (ms)", subject,
+                        (cpu_seconds(pid) - cpu) * 1000)
+            results.add(section, f"idle wake-ups over {idle_seconds:g} s", subject,
+                        wakeups(pid) - woke)
+        results.add(section, "peak memory (MiB)", subject, peak_memory_kib(pid) / 1024)
+        started = time.monotonic()
+        subprocess.run(second_argv, env=probe.env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=120)
+        results.add(section, "second start, to its end (ms)", subject,
+                    (time.monotonic() - started) * 1000)
+    finally:
+        close(pid)
+
+
+def window_origin(d, title):
+    window = d.wait_for_window(title)
+    x, y, _, _ = d.geometry(window)
+    return x, y
+
+
+def bench_x11(args, settings, results, layout):
+    build = args.linux_build
+    keyboard = [os.path.join(build, "platform", "x11", "onscreen-keyboard")]
+    floor = [os.path.join(build, "bench", "x11_xft_floor")]
+    responder = [os.path.join(build, "bench", "x11_bare_responder")]
+    with desk.Desktop() as d:
+        probe = Probe(build, d.env)
+        for run in range(settings.runs):
+            idle = settings.idle_seconds if run < settings.idle_runs else 0
+            measure_program(probe, results, "X11", "keyboard", layout.title, keyboard, keyboard,
+                            idle, end)
+            measure_program(probe, results, "X11", "floor", X11_FLOOR_TITLE, floor,
+                            floor + ["--second"], idle, end)
+
+        process = d.start(keyboard)
+        helper = d.start(responder)
+        try:
+            kx, ky = window_origin(d, layout.title)
+            rx, ry = window_origin(d, RESPONDER_TITLE)
+            ex, ey = centre(layout, KEY_E)
+            clicks = probe.series("clicks", settings.clicks, kx + ex, ky + ey, rx + 50, ry + 30)
+            measure = "click to key (ms)"
+            results.extend("X11", measure, "keyboard", clicks["key"])
+            results.extend("X11", measure, "floor", clicks["responder"])
+            results.extend("X11", "XTest tap to key (ms)", "keyboard", clicks["direct"])
+            settle(probe, results, "X11", settings, layout, kx, ky)
+        finally:
+            process.terminate()
+            helper.terminate()
+            process.wait(timeout=30)
+            helper.wait(timeout=30)
+
+
+def settle(probe, results, section, settings, layout, kx, ky):
+    sx, sy = centre(layout, LEFT_SHIFT)
+    ex, ey = centre(layout, KEY_E)
+    series = probe.series("settle", settings.settle_rounds, settings.quiet_ms, layout.title,
+                          kx + sx, ky + sy, kx + ex, ky + ey)
+    results.extend(section, "Shift click to last drawing (ms)", "keyboard", series["point0"])
+    results.extend(section, "key click to last drawing (ms)", "keyboard", series["point1"])
+    # A Shift click is measured against a plain key click.
+    results.extend(section, "Shift click to last drawing (ms)", "key click", series["point1"])
+
+
+def bench_wine(args, settings, results, layout):
+    state = tempfile.mkdtemp(prefix="wine-bench-", dir=os.path.abspath(args.linux_build))
+    template = os.path.join(state, "prefix")
+    hw.make_prefix(template)
+    os.environ["OSK_WINE_PREFIX_TEMPLATE"] = template
+    os.environ["OSK_WINE_STATE"] = state
+    keyboard = os.path.join(args.windows_build, "platform", "win32", "onscreen-keyboard.exe")
+    floor = os.path.join(args.windows_build, "bench", "win32", "win32_widget_floor.exe")
+    title = layout.title
+    try:
+        with desk.Desktop() as d, hw.WineSession(d, layout=layout) as session:
+            session.run("cmd", "/c", "exit")  # the wineserver and its services, started once
+            probe = Probe(args.linux_build, session.env)
+            for run in range(settings.runs):
+                idle = settings.idle_seconds if run < settings.idle_runs else 0
+                measure_program(probe, results, "Wine", "keyboard", title, [hw.WINE, keyboard],
+                                [hw.WINE, keyboard], idle, end)
+                measure_program(probe, results, "Wine", "floor", WIN32_FLOOR_TITLE,
+                                [hw.WINE, floor], [hw.WINE, floor, "--second"], idle, end)
+            pid, _ = probe.first_paint(title, [hw.WINE, keyboard])
+            try:
+                window = desk.poll(lambda: hw.visible_window(d, title), timeout=60,
+                                   what="the keyboard")
+                kx, ky, _, _ = d.geometry(window)
+                settle(probe, results, "Wine", settings, layout, kx, ky)
+            finally:
+                end(pid)
+    finally:
+        shutil.rmtree(state, ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("linux_build")
+    parser.add_argument("windows_build", nargs="?")
+    parser.add_argument("--short", action="store_true")
+    parser.add_argument("--runs", type=int, help="starts of each program (default 7)")
+    parser.add_argument("--idle-seconds", type=float, help="default 10")
+    parser.add_argument("--clicks", type=int, help="clicks on each target (default 200)")
+    parser.add_argument("--only", choices=("x11", "wine"))
+    args = parser.parse_args()
+    settings = Settings(args.short)
+    layout = Layout(os.path.join(args.linux_build, "form-layout.json"))
+    for name in ("runs", "idle_seconds", "clicks"):
+        if getattr(args, name) is not None:
+            setattr(settings, name, getattr(args, name))
+    become_subreaper()
+    results = Results()
+    started = time.monotonic()
+    if args.only != "wine":
+        bench_x11(args, settings, results, layout)
+    if args.windows_build and args.only != "x11":
+        bench_wine(args, settings, results, layout)
+    idle = f"{settings.idle_seconds:g} s"
+    rows = []
+    for section in ("X11", "Wine"):
+        rows += [
+            (section, "start to first paint (ms)", "floor", "1.2"),
+            (section, "peak memory (MiB)", "floor", "1.3" if section == "X11" else "1.2"),
+            (section, f"idle CPU over {idle} (ms)", "floor", "0"),
+            (section, f"idle wake-ups over {idle}", "floor", "0"),
+            (section, "second start, to its end (ms)", "floor", ""),
+            (section, "click to key (ms)", "floor", "1.2"),
+            (section, "XTest tap to key (ms)", None, ""),
+            (section, "Shift click to last drawing (ms)", "key click", "3" if section == "Wine"
+             else ""),
+            (section, "key click to last drawing (ms)", None, ""),
+        ]
+    print(f"medians of alternating runs, {time.monotonic() - started:.0f} s in all"
+          + (" (short mode: the figures mean little)" if args.short else ""))
+    results.print_table(rows)
+
+
+if __name__ == "__main__":
+    main()
