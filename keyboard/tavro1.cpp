@@ -58,6 +58,7 @@ TForm1::TForm1(TApplication& owner) : TForm(owner), input_(owner.Input()) {
   StayOnTop = window.stayOnTop;
   OnCreate = [this] { FormCreate(); };
   OnClose = [this] { FormClose(); };
+  OnLockStateChange = [this] { LockStateChanged(); };
 
   int tabOrder = 0;
   for (const ControlDescription& row : FormDescription()) {

@@ -31,6 +31,8 @@ class TForm {
   bool StayOnTop = false;
   std::function<void()> OnCreate;
   std::function<void()> OnClose;
+  // The system's lock states changed, by this program's keys or anyone else's.
+  std::function<void()> OnLockStateChange;
 
   // Every control, in the order of the form description.
   const std::vector<ControlRef>& Controls() const { return controls_; }
@@ -53,6 +55,10 @@ class TForm {
   // Raised by the application once construction is over.
   void DoCreate() {
     if (OnCreate) OnCreate();
+  }
+  // Raised by the platform, through the application's Dispatch, after a lock state changed.
+  void DoLockStateChange() {
+    if (OnLockStateChange) OnLockStateChange();
   }
   // The user closed the window: OnClose, then the application hears of it.
   void Close();

@@ -1,6 +1,5 @@
 #include "platform/win32/win32_form_window.h"
 
-#include "keyboard/tavro1.h"
 #include "keys/sticky_modifiers.h"
 #include "platform/win32/win32_dpi_scaling.h"
 #include "platform/win32/win32_high_contrast.h"
@@ -95,9 +94,7 @@ void Win32FormWindow::KeepInsideWorkArea() {
 }
 
 void Win32FormWindow::ShowLockStates() {
-  if (auto* keyboard = dynamic_cast<TForm1*>(&form_)) {
-    form_.Owner().Dispatch([keyboard] { keyboard->LockStateChanged(); });
-  }
+  form_.Owner().Dispatch([this] { form_.DoLockStateChange(); });
 }
 
 void Win32FormWindow::RepaintAll() const {

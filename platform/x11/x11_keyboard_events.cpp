@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "keys/virtual_keys.h"
-#include "platform/x11/x11_lock_refresh.h"
+#include "toolkit/application.h"
 
 X11KeyboardEvents::X11KeyboardEvents(Display* display, X11InputServices& input)
     : display_(display),
@@ -44,7 +44,7 @@ void X11KeyboardEvents::KeymapChanged() {
 }
 
 void X11KeyboardEvents::Tell(TForm* form) {
-  if (form != nullptr) RefreshLockStates(*form);
+  if (form != nullptr) form->Owner().Dispatch([form] { form->DoLockStateChange(); });
 }
 
 bool X11KeyboardEvents::HandleEvent(XEvent& event, TForm* form) {
