@@ -47,12 +47,17 @@ Win32FormWindow::Win32FormWindow(TForm& form, HINSTANCE instance, HWND applicati
   appearance_.dpi = WindowDpi(window_);
   appearance_.fonts.Create(faceName_, form.FontHeight, appearance_.dpi);
   appearance_.buttonTheme.Open(window_);
-  for (const ControlRef& control : form.Controls()) {
-    peers_.push_back(CreateControlPeer(control, window_, appearance_, form.Owner()));
-  }
   ApplyDpi(appearance_.dpi, POINT{form.Left, form.Top});
   KeepInsideWorkArea();
   ReceiveKeyboardInput(window_);
+}
+
+void Win32FormWindow::CreateControls() {
+  if (!peers_.empty()) return;
+  for (const ControlRef& control : form_.Controls()) {
+    peers_.push_back(CreateControlPeer(control, window_, appearance_, form_.Owner()));
+    peers_.back()->Place();
+  }
 }
 
 Win32FormWindow::~Win32FormWindow() {

@@ -15,16 +15,16 @@
 // window (which carries the taskbar button instead). A click never activates it.
 class Win32FormWindow {
  public:
-  // Creates the window and a child per control, hidden, at the form's place, sized for the dpi
-  // of the monitor it is on.
+  // Creates the window, hidden, at the form's place, sized for the dpi of the monitor it is on.
   Win32FormWindow(TForm& form, HINSTANCE instance, HWND applicationWindow);
   Win32FormWindow(const Win32FormWindow&) = delete;
   Win32FormWindow& operator=(const Win32FormWindow&) = delete;
   ~Win32FormWindow();
 
   HWND Handle() const { return window_; }
-  // Shows it without activating it: the application being typed into keeps the focus.
-  void Show() const { ShowWindow(window_, SW_SHOWNOACTIVATE); }
+  // Creates a child per control, showing each control as its model is now, before the window
+  // is first shown. A second copy never shows its window, so it never pays for 113 children.
+  void CreateControls();
 
   static void RegisterClass(HINSTANCE instance, HICON icon, HICON smallIcon);
 

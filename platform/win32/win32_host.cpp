@@ -29,8 +29,10 @@ Win32FormWindow* Win32Host::WindowOf(const TForm& form) const {
 
 void Win32Host::ShowFormWindow(TForm& form) {
   form.Handle();  // made here if nothing asked for it before
-  if (Win32FormWindow* window = WindowOf(form))
+  if (Win32FormWindow* window = WindowOf(form)) {
+    window->CreateControls();
     applicationWindow_.ShowWithMainForm(window->Handle());
+  }
 }
 
 void Win32Host::RunMessageLoop(TApplication&) {
