@@ -10,6 +10,8 @@ X11PointerPresence::X11PointerPresence(Display* display, Window window,
   XWindowAttributes attributes{};
   XGetWindowAttributes(display_, window_, &attributes);
   root_ = attributes.root;
+  width_ = attributes.width;
+  height_ = attributes.height;
   XSelectInput(display_, window_, attributes.your_event_mask | EnterWindowMask | LeaveWindowMask);
 }
 
@@ -61,13 +63,28 @@ void X11PointerPresence::Observe(const XEvent& event) {
       break;
     case EnterNotify:
     case LeaveNotify:
-      if (window == window_ || window == frame_) Update();
+      // Into or out of a child (the hand-cursor areas, or the window within its frame): the
+      // pointer is as inside as it was, and a clicking user crosses those with every key.
+      if ((window == window_ || window == frame_) && event.xcrossing.detail != NotifyInferior) {
+        Update();
+      }
       break;
     case ButtonPress:
       if (window == window_) Set(true);
       break;
     case ButtonRelease:
-      if (window == window_) Update();
+      // Released over the window itself, the pointer is inside; only elsewhere is the server
+      // asked, so a fast clicker's releases cost no round trip each.
+      if (window == window_) {
+        const XButtonEvent& release = event.xbutton;
+        const bool over = release.same_screen && release.x >= 0 && release.y >= 0 &&
+                          release.x < width_ && release.y < height_;
+        if (over) {
+          Set(true);
+        } else {
+          Update();
+        }
+      }
       break;
     case UnmapNotify:
       if (event.xunmap.window == window_) Set(false);

@@ -26,6 +26,9 @@ class X11PointerPresence {
   Window window_;
   Window root_;
   Window frame_;
+  // The window's size, which never changes once it is made.
+  int width_ = 0;
+  int height_ = 0;
   std::function<void(bool)> changed_;
   bool inside_ = false;
 };
