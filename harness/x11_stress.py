@@ -21,6 +21,32 @@ def keys(layout):
     return [row["name"] for row in layout.keys() if row["name"] != SENTINEL]
 
 
+# A stock openbox acts on these keys with Alt held (Alt+F4 closes the focused window, Alt+Tab and
+# Alt+Escape move the focus, Alt+space opens the window menu, which takes the keyboard,
+# Ctrl+Alt+arrows switch desktops), as it should: the stress leaves them out while an Alt toggle
+# is down, so the target keeps the focus it is checked through.
+ALT_TOGGLES = ("Lalt", "Ralt")
+BOUND_WITH_ALT = ("Button5", "Button14", "Button38", "Button75", "Button95", "SpeedButton4",
+                  "SpeedButton5", "SpeedButton6", "SpeedButton7")
+
+
+class Clicks:
+    """Random keys, each toggle's state followed so that no click hands the desktop a binding."""
+
+    def __init__(self, chooser, names):
+        self.chooser, self.names = chooser, names
+        self.down = set()
+
+    def next(self):
+        while True:
+            name = self.chooser.choice(self.names)
+            if name in BOUND_WITH_ALT and self.down & set(ALT_TOGGLES):
+                continue
+            if name in ALT_TOGGLES + ("LeftShift", "Rshift", "Lctrl", "Rctrl"):
+                self.down ^= {name}
+            return name
+
+
 def resident_kb(pid):
     """Resident memory in kB: all of it, the program's own (anonymous) and the mapped files'."""
     fields = {}
@@ -84,6 +110,7 @@ def run(clicks, seed=None):
         _, _, log = desk.start_sink()
         sentinel_keycode = None
         centres = {name: keyboard.centre(name) for name in names + [SENTINEL]}
+        clicks_chosen = Clicks(chooser, names)
         resident = []
         started = time.monotonic()
         done = 0
@@ -91,7 +118,7 @@ def run(clicks, seed=None):
         while done < clicks:
             count = min(BATCH, clicks - done)
             argv = ["xdotool"]
-            for name in [chooser.choice(names) for _ in range(count)] + [SENTINEL]:
+            for name in [clicks_chosen.next() for _ in range(count)] + [SENTINEL]:
                 x, y = centres[name]
                 argv += ["mousemove", str(x), str(y), "mousedown", "1", "mouseup", "1"]
             desk.run(argv, timeout=600)
@@ -105,7 +132,7 @@ def run(clicks, seed=None):
                         and e["name"] in ("e", "E")]
                 return events if len(ends) >= batches else None
 
-            events = poll(batch_seen, timeout=300, interval=0.1, what=f"batch {batches}")
+            events = poll(batch_seen, timeout=120, interval=0.1, what=f"batch {batches}")
             if sentinel_keycode is None:
                 sentinel_keycode = [e for e in events if e["name"] in ("e", "E")][0]["keycode"]
             resident.append(resident_kb(process.pid))
