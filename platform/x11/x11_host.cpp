@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "platform/x11/x11_event_queue.h"
 #include "platform/x11/x11_properties.h"
 #include "toolkit/application.h"
 
@@ -139,6 +140,7 @@ void X11Host::RunMessageLoop(TApplication& application) {
     if (quitRequested_) break;
     if (formWindow_ != nullptr) formWindow_->PaintIfNeeded();
     if (XPending(display) > 0) continue;
+    ReleaseSpareEventQueue(display);
     WaitForInput(application);
   }
   XFlush(display);
