@@ -6,15 +6,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh test
-
-jobs=$(nproc)
-cmake -S . -B build/win32 -G Ninja --toolchain cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/win32 -j "$jobs" >/dev/null
-
-cmake -S . -B build/linux -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
-  -DKEYBOARD_WINDOWS_BUILD="$PWD/build/win32" >/dev/null
-cmake --build build/linux -j "$jobs" >/dev/null
+scripts/build-all.sh >/dev/null
 
 exec python3 bench/bench.py build/linux build/win32 "$@"

@@ -4,16 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh test
-
+scripts/build-all.sh
 jobs=$(nproc)
-cmake -S . -B build/win32 -G Ninja --toolchain cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/win32 -j "$jobs"
-
-cmake -S . -B build/linux -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
-  -DKEYBOARD_WINDOWS_BUILD="$PWD/build/win32" >/dev/null
-cmake --build build/linux -j "$jobs"
 
 # Includes run one way, from the platform layers down to the window toolkit.
 python3 scripts/check-layers.py
