@@ -41,26 +41,35 @@ std::string SpokenName(const TCaptionControl& control, const std::string& initia
 
 }  // namespace
 
-void Win32PushButtonPeer::Create(HWND parent) {
-  initialCaption_ = button_.Caption();
-  CreateChild(parent, "BUTTON", BS_PUSHBUTTON, WindowTextOf(button_));
+void Win32KeyPeer::CreateKey(HWND parent, DWORD style) {
+  initialCaption_ = key_.Caption();
+  CreateChild(parent, "BUTTON", style, WindowTextOf(key_));
   TrackClicksWithoutFocus(Window(), *this);
 }
 
-void Win32PushButtonPeer::Changed(const TControl&) {
+void Win32KeyPeer::TakeCaption() {
   Win32RepaintBatch::Hold(Window());
-  if (SetTextIfChanged(Window(), WindowTextOf(button_))) {
+  if (SetTextIfChanged(Window(), WindowTextOf(key_))) {
     NotifyAccessibleChange(Window(), EVENT_OBJECT_NAMECHANGE);
   }
-  ApplyFont();
 }
 
-Win32AccessibleFacts Win32PushButtonPeer::AccessibleFacts() const {
+Win32AccessibleFacts Win32KeyPeer::KeyFacts() const {
   Win32AccessibleFacts facts;
-  facts.name = SpokenName(button_, initialCaption_);
+  facts.name = SpokenName(key_, initialCaption_);
   // Said although the system's proxy knows push buttons: Wine's does not.
   facts.role = ROLE_SYSTEM_PUSHBUTTON;
   return facts;
+}
+
+void Win32KeyPeer::CompletedClick() {
+  const Win32RepaintBatch batch;
+  application_.Dispatch([this] { ClickControl(control_); });
+}
+
+void Win32PushButtonPeer::Changed(const TControl&) {
+  TakeCaption();
+  ApplyFont();
 }
 
 LRESULT Win32PushButtonPeer::CustomDraw(const NMCUSTOMDRAW& draw) {
@@ -76,27 +85,13 @@ void Win32PushButtonPeer::ApplyFont() {
   SendMessageA(Window(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
 
-void Win32PushButtonPeer::CompletedClick() {
-  const Win32RepaintBatch batch;
-  application_.Dispatch([this] { button_.Click(); });
-}
-
 HCURSOR Win32PushButtonPeer::Cursor() const {
   if (button_.Cursor != TCursor::crHandPoint) return nullptr;
   return LoadCursor(nullptr, IDC_HAND);
 }
 
-void Win32SpeedButtonPeer::Create(HWND parent) {
-  initialCaption_ = button_.Caption();
-  CreateChild(parent, "BUTTON", BS_OWNERDRAW, WindowTextOf(button_));
-  TrackClicksWithoutFocus(Window(), *this);
-}
-
 void Win32SpeedButtonPeer::Changed(const TControl&) {
-  Win32RepaintBatch::Hold(Window());
-  if (SetTextIfChanged(Window(), WindowTextOf(button_))) {
-    NotifyAccessibleChange(Window(), EVENT_OBJECT_NAMECHANGE);
-  }
+  TakeCaption();
   if (button_.Down() != wasDown_) {
     wasDown_ = button_.Down();
     NotifyAccessibleChange(Window(), EVENT_OBJECT_STATECHANGE);
@@ -105,9 +100,7 @@ void Win32SpeedButtonPeer::Changed(const TControl&) {
 }
 
 Win32AccessibleFacts Win32SpeedButtonPeer::AccessibleFacts() const {
-  Win32AccessibleFacts facts;
-  facts.name = SpokenName(button_, initialCaption_);
-  facts.role = ROLE_SYSTEM_PUSHBUTTON;
+  Win32AccessibleFacts facts = KeyFacts();
   if (button_.Down()) facts.addedStates = STATE_SYSTEM_PRESSED | STATE_SYSTEM_CHECKED;
   return facts;
 }
@@ -120,9 +113,4 @@ void Win32SpeedButtonPeer::PointerOver(bool over) {
   pointerOver_ = over;
   // Only the visual style lights a button under the pointer.
   if (Appearance().buttonTheme.Active()) Repaint();
-}
-
-void Win32SpeedButtonPeer::CompletedClick() {
-  const Win32RepaintBatch batch;
-  application_.Dispatch([this] { button_.Click(); });
 }
