@@ -22,6 +22,8 @@ def main():
     os.environ.update({
         "OSK_PROGRAM": os.path.join(build, "platform/x11/onscreen-keyboard"),
         "OSK_SINK": os.path.join(build, "tests/sink/x11/x11_keylog_sink"),
+        # Moves the pointer between clicks once no button is down (see harness/keyboard.py).
+        "OSK_KEYMAP_PROBE": os.path.join(build, "tests/sink/x11/x11_keymap_probe"),
         "OSK_LAYOUT": os.path.join(build, "form-layout.json"),
     })
     sys.path.insert(0, ROOT)

@@ -18,7 +18,7 @@ if display_reachable; then
   targets=(onscreen-keyboard)
 else
   scripts/install-deps.sh demo
-  targets=(onscreen-keyboard x11_keylog_sink form_layout)
+  targets=(onscreen-keyboard x11_keylog_sink x11_keymap_probe form_layout)
 fi
 
 # The tests are not built here, so running the keyboard needs none of their packages.

@@ -23,8 +23,11 @@ class Demo(unittest.TestCase):
     def test_the_screenshot_shows_the_sentence(self):
         # The program is BUILD/platform/x11/onscreen-keyboard.
         build = os.path.dirname(os.path.dirname(os.path.dirname(setting("OSK_PROGRAM"))))
+        # Run as scripts/run.sh runs it: with none of the paths the test command sets, so the
+        # demo has to find every program it needs in the build tree by itself.
+        env = {key: value for key, value in os.environ.items() if not key.startswith("OSK_")}
         result = subprocess.run([sys.executable, os.path.join(ROOT, "scripts", "demo.py"), build],
-                                capture_output=True, text=True, timeout=180)
+                                capture_output=True, text=True, timeout=180, env=env)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         self.assertIn("'Hello, world! 123'", result.stdout)
         # The text window stands at 40, 40 under its title bar; the sentence is drawn in its
