@@ -12,39 +12,24 @@ import time
 from harness.desktop import poll, wait_for_exit
 from harness.x11 import X11Desktop
 
-# Every key of the keyboard but Button41 ("e"), which marks the end of each batch.
+# Button41 ("e") marks the end of each batch, so it is not among the random keys.
 SENTINEL = "Button41"
 BATCH = int(os.environ.get("OSK_STRESS_BATCH", "1000"))
 
 
-def keys(layout):
-    return [row["name"] for row in layout.keys() if row["name"] != SENTINEL]
-
-
 # A stock openbox acts on these keys with Alt held (Alt+F4 closes the focused window, Alt+Tab and
 # Alt+Escape move the focus, Alt+space opens the window menu, which takes the keyboard,
-# Ctrl+Alt+arrows switch desktops), as it should: the stress leaves them out while an Alt toggle
-# is down, so the target keeps the focus it is checked through.
-ALT_TOGGLES = ("Lalt", "Ralt")
+# Ctrl+Alt+arrows switch desktops), as it should. The stress cannot know for sure that no Alt
+# is held (on a busy server openbox may take a click on an Alt toggle for the start of a window
+# move), so it leaves them out: the target has to keep the focus it is checked through. Every
+# one of them is clicked in the every-key test.
 BOUND_WITH_ALT = ("Button5", "Button14", "Button38", "Button75", "Button95", "SpeedButton4",
                   "SpeedButton5", "SpeedButton6", "SpeedButton7")
 
 
-class Clicks:
-    """Random keys, each toggle's state followed so that no click hands the desktop a binding."""
-
-    def __init__(self, chooser, names):
-        self.chooser, self.names = chooser, names
-        self.down = set()
-
-    def next(self):
-        while True:
-            name = self.chooser.choice(self.names)
-            if name in BOUND_WITH_ALT and self.down & set(ALT_TOGGLES):
-                continue
-            if name in ALT_TOGGLES + ("LeftShift", "Rshift", "Lctrl", "Rctrl"):
-                self.down ^= {name}
-            return name
+def keys(layout):
+    return [row["name"] for row in layout.keys()
+            if row["name"] != SENTINEL and row["name"] not in BOUND_WITH_ALT]
 
 
 def resident_kb(pid):
@@ -110,7 +95,6 @@ def run(clicks, seed=None):
         _, _, log = desk.start_sink()
         sentinel_keycode = None
         centres = {name: keyboard.centre(name) for name in names + [SENTINEL]}
-        clicks_chosen = Clicks(chooser, names)
         resident = []
         started = time.monotonic()
         done = 0
@@ -118,7 +102,7 @@ def run(clicks, seed=None):
         while done < clicks:
             count = min(BATCH, clicks - done)
             argv = ["xdotool"]
-            for name in [clicks_chosen.next() for _ in range(count)] + [SENTINEL]:
+            for name in [chooser.choice(names) for _ in range(count)] + [SENTINEL]:
                 x, y = centres[name]
                 argv += ["mousemove", str(x), str(y), "mousedown", "1", "mouseup", "1"]
             desk.run(argv, timeout=600)
