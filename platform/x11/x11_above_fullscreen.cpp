@@ -3,13 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/x11/x11_activation_request.h"
 #include "platform/x11/x11_properties.h"
-
-namespace {
-
-constexpr long kSourcePager = 2;
-
-}  // namespace
 
 X11AboveFullscreen::X11AboveFullscreen(Display* display, Window window)
     : display_(display),
@@ -51,15 +46,5 @@ void X11AboveFullscreen::Observe(const XEvent& event) {
   // openbox does not), asking again would only restack the same windows in a loop.
   if (!obscured_ || asked_ || !ActiveWindowIsFullscreen()) return;
   asked_ = true;
-  // Asked as a pager asks: fluxbox raises a window without the focus only so, and gives it
-  // no focus, as the keyboard window takes none.
-  XEvent raise{};
-  raise.xclient.type = ClientMessage;
-  raise.xclient.window = window_;
-  raise.xclient.message_type = activeWindow_;
-  raise.xclient.format = 32;
-  raise.xclient.data.l[0] = kSourcePager;
-  raise.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &raise);
-  XFlush(display_);
+  AskToRaiseAsPager(display_, window_, activeWindow_);
 }

@@ -84,7 +84,7 @@ void X11HeldModifiers::PressInServer(Slot& slot) {
   } else {
     altAlone_ = false;
   }
-  Send(slot.virtualKey, slot.keycode, true);
+  Send(slot.keycode, true);
   slot.inServer = true;
 }
 
@@ -94,19 +94,19 @@ void X11HeldModifiers::ReleaseInServer(Slot& slot) {
   if (slot.virtualKey == vk::Menu && altAlone_) {
     const KeyCode ctrl = keycodes_.For(vk::LControl, false);
     if (ctrl != 0) {
-      Send(vk::LControl, ctrl, true);
-      Send(vk::LControl, ctrl, false);
+      Send(ctrl, true);
+      Send(ctrl, false);
     }
     altAlone_ = false;
   }
-  Send(slot.virtualKey, slot.keycode, false);
+  Send(slot.keycode, false);
   slot.inServer = false;
 }
 
-void X11HeldModifiers::Send(KeyByte virtualKey, KeyCode keycode, bool press) {
+void X11HeldModifiers::Send(KeyCode keycode, bool press) {
   if (keycode == 0) return;
-  if (press && watchdog_ != nullptr) watchdog_->BeforeKeyDown(virtualKey, keycode);
+  if (press && watchdog_ != nullptr) watchdog_->BeforeKeyDown(keycode);
   XTestFakeKeyEvent(display_, keycode, press ? True : False, CurrentTime);
   XFlush(display_);
-  if (!press && watchdog_ != nullptr) watchdog_->AfterKeyUp(virtualKey, keycode);
+  if (!press && watchdog_ != nullptr) watchdog_->AfterKeyUp(keycode);
 }

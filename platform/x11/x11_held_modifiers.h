@@ -51,7 +51,7 @@ class X11HeldModifiers {
   void ReleaseInServer(Slot& slot);
   void HoldInServer();
   void LetGoInServer();
-  void Send(KeyByte virtualKey, KeyCode keycode, bool press);
+  void Send(KeyCode keycode, bool press);
 
   Display* display_;
   const X11Keycodes& keycodes_;

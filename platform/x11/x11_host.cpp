@@ -94,7 +94,7 @@ void X11Host::HandleEvent(XEvent& event) {
     XSendEvent(connection_.display(), event.xselectionrequest.requestor, False, 0, &reply);
     return;
   }
-  if (keyboardEvents_.HandleEvent(event, form_)) return;
+  if (keyboardEvents_.HandleEvent(event)) return;
   // Clicks come from the pointer: another client's XSendEvent must not type a key or hold one.
   if (event.xany.send_event && IsPointerEvent(event.type)) return;
   if (pointerPresence_ != nullptr) pointerPresence_->Observe(event);
@@ -138,6 +138,9 @@ void X11Host::RunMessageLoop(TApplication& application) {
       }
     }
     if (quitRequested_) break;
+    if (keyboardEvents_.TakeLockChange() && form_ != nullptr) {
+      application.Dispatch([this] { form_->DoLockStateChange(); });
+    }
     if (formWindow_ != nullptr) formWindow_->PaintIfNeeded();
     if (XPending(display) > 0) continue;
     ReleaseSpareEventQueue(display);

@@ -50,12 +50,10 @@ void X11InputServices::keybd_event(KeyByte bVk, KeyByte /*bScan*/, KeyFlags dwFl
     return;
   }
   if (press) held_.BeforeKeyPress();
-  if (press && watchdog_ != nullptr) watchdog_->BeforeKeyDown(bVk, keycode);
   XTestFakeKeyEvent(display_, keycode, press ? True : False, CurrentTime);
   // A key-down goes out with the key-up that follows it, or when the loop next waits, so a
   // keyboard killed between the two sends neither instead of leaving a typed key down.
   if (!press) XFlush(display_);
-  if (!press && watchdog_ != nullptr) watchdog_->AfterKeyUp(bVk, keycode);
   pressed_[keycode] = press;
   if (!press) held_.AfterKeyRelease();
 }

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "keys/virtual_keys.h"
-#include "toolkit/application.h"
 
 X11KeyboardEvents::X11KeyboardEvents(Display* display, X11InputServices& input)
     : display_(display),
@@ -43,11 +42,13 @@ void X11KeyboardEvents::KeymapChanged() {
   FindIndicators();
 }
 
-void X11KeyboardEvents::Tell(TForm* form) {
-  if (form != nullptr) form->Owner().Dispatch([form] { form->DoLockStateChange(); });
+bool X11KeyboardEvents::TakeLockChange() {
+  const bool changed = lockChanged_;
+  lockChanged_ = false;
+  return changed;
 }
 
-bool X11KeyboardEvents::HandleEvent(XEvent& event, TForm* form) {
+bool X11KeyboardEvents::HandleEvent(XEvent& event) {
   if (event.type == MappingNotify) {
     XRefreshKeyboardMapping(&event.xmapping);
     if (event.xmapping.request != MappingPointer) KeymapChanged();
@@ -67,7 +68,7 @@ bool X11KeyboardEvents::HandleEvent(XEvent& event, TForm* form) {
       if (std::any_of(locks_.begin(), locks_.end(), [&xkb](const Lock& lock) {
             return lock.index >= 0 && (xkb.indicators.changed & (1u << lock.index)) != 0;
           })) {
-        Tell(form);
+        lockChanged_ = true;
       }
       break;
     case XkbStateNotify:
@@ -75,7 +76,7 @@ bool X11KeyboardEvents::HandleEvent(XEvent& event, TForm* form) {
           std::any_of(locks_.begin(), locks_.end(), [this, &xkb](const Lock& lock) {
             return xkb.state.keycode == input_.Keycodes().For(lock.virtualKey, false);
           })) {
-        Tell(form);
+        lockChanged_ = true;
       }
       break;
     default:

@@ -5,7 +5,6 @@
 #include <array>
 
 #include "platform/x11/x11_input_services.h"
-#include "toolkit/form.h"
 
 // What the server says of the keyboard: a new layout or keymap, after which the keys are looked
 // up again, and lock changes by any hand (a physical key, another program), after which the
@@ -16,9 +15,12 @@ class X11KeyboardEvents {
   X11KeyboardEvents(const X11KeyboardEvents&) = delete;
   X11KeyboardEvents& operator=(const X11KeyboardEvents&) = delete;
 
-  // Handles the event if it is one of these; says whether it was. The form, when there is one,
-  // hears of lock changes.
-  bool HandleEvent(XEvent& event, TForm* form);
+  // Handles the event if it is one of these; says whether it was.
+  bool HandleEvent(XEvent& event);
+  // Whether a lock changed since the last call. Asked once the events at hand are handled, so
+  // the indicator's notification and the lock key's release, which both follow one Caps Lock
+  // click, refresh the form once.
+  bool TakeLockChange();
 
  private:
   struct Lock {
@@ -29,10 +31,10 @@ class X11KeyboardEvents {
 
   void FindIndicators();
   void KeymapChanged();
-  void Tell(TForm* form);
 
   Display* display_;
   X11InputServices& input_;
   int eventBase_ = -1;
   std::array<Lock, 3> locks_;
+  bool lockChanged_ = false;
 };

@@ -14,11 +14,6 @@
 namespace {
 
 // The keys a toggle can hold: Shift, Ctrl, Alt and the Windows keys, either side.
-bool IsModifier(KeyByte virtualKey) {
-  return (virtualKey >= 0x10 && virtualKey <= 0x12) || (virtualKey >= 0xA0 && virtualKey <= 0xA5) ||
-         virtualKey == 0x5B || virtualKey == 0x5C;
-}
-
 int IgnoreXError(Display* /*display*/, XErrorEvent* /*error*/) {
   return 0;
 }
@@ -130,12 +125,12 @@ X11Watchdog::~X11Watchdog() {
   if (pipe_ >= 0) close(pipe_);
 }
 
-void X11Watchdog::BeforeKeyDown(KeyByte virtualKey, KeyCode keycode) {
-  if (IsModifier(virtualKey)) Tell(keycode, true);
+void X11Watchdog::BeforeKeyDown(KeyCode keycode) {
+  Tell(keycode, true);
 }
 
-void X11Watchdog::AfterKeyUp(KeyByte virtualKey, KeyCode keycode) {
-  if (IsModifier(virtualKey)) Tell(keycode, false);
+void X11Watchdog::AfterKeyUp(KeyCode keycode) {
+  Tell(keycode, false);
 }
 
 void X11Watchdog::Tell(KeyCode keycode, bool held) {

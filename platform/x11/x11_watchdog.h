@@ -2,8 +2,6 @@
 
 #include <X11/Xlib.h>
 
-#include "toolkit/input_services.h"
-
 // A key pressed through XTest stays down after its client is gone, so a keyboard killed with a
 // toggle down would leave the whole desktop typing with Shift or Ctrl. The watchdog is a small
 // process of its own, forked before anything is opened, that learns through a pipe which
@@ -19,10 +17,11 @@ class X11Watchdog {
   // Closes the pipe: the watchdog finds nothing held after a normal close, and ends.
   ~X11Watchdog();
 
-  // Around the key events: a hold is told before its key-down goes out and its end after the
-  // key-up went out, so the watchdog never misses a key the server holds.
-  void BeforeKeyDown(KeyByte virtualKey, KeyCode keycode);
-  void AfterKeyUp(KeyByte virtualKey, KeyCode keycode);
+  // Around a held modifier's key events: a hold is told before its key-down goes out and its end
+  // after the key-up went out, so the watchdog never misses a key the server holds. Other keys
+  // go out as a press and release together and are never told.
+  void BeforeKeyDown(KeyCode keycode);
+  void AfterKeyUp(KeyCode keycode);
 
  private:
   void Tell(KeyCode keycode, bool held);

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/x11/x11_activation_request.h"
 #include "platform/x11/x11_properties.h"
 
 namespace {
 
 constexpr std::size_t kMaxWindowText = 255;
 constexpr long kWsExTopmost = 0x00000008;
-constexpr long kNetWmStateSourcePager = 2;
 
 }  // namespace
 
@@ -102,19 +102,8 @@ bool X11WindowServices::SetWindowPos(WindowHandle window, WindowHandle /*insertA
   return true;
 }
 
-// Asked as a pager asks, which window managers grant without their focus-stealing rules.
 void X11WindowServices::AskToSurface(WindowHandle window) {
-  Display* display = connection_.display();
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = Target(window);
-  event.xclient.message_type = connection_.atoms().netActiveWindow;
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = kNetWmStateSourcePager;
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, connection_.root(), False, SubstructureRedirectMask | SubstructureNotifyMask,
-             &event);
-  XFlush(display);
+  AskToRaiseAsPager(connection_.display(), Target(window), connection_.atoms().netActiveWindow);
 }
 
 // Of the extended style only "no activate" means anything on X11: it is the window's input
