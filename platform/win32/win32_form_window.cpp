@@ -140,7 +140,7 @@ LRESULT Win32FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
       }
       break;
     case WM_INPUT:
-      if (IsLockKeyInput(reinterpret_cast<HRAWINPUT>(lParam))) {
+      if (IsLockKeyRelease(reinterpret_cast<HRAWINPUT>(lParam))) {
         PostMessageA(window_, kLockKeyInput, 0, 0);
       }
       break;  // the default procedure frees the input

@@ -16,13 +16,14 @@ void ReceiveKeyboardInput(HWND window) {
   RegisterRawInputDevices(&device, 1, sizeof device);
 }
 
-bool IsLockKeyInput(HRAWINPUT input) {
+bool IsLockKeyRelease(HRAWINPUT input) {
   RAWINPUT raw = {};
   UINT size = sizeof raw;
   if (GetRawInputData(input, RID_INPUT, &raw, &size, sizeof(RAWINPUTHEADER)) ==
       static_cast<UINT>(-1))
     return false;
   if (raw.header.dwType != RIM_TYPEKEYBOARD) return false;
+  if ((raw.data.keyboard.Flags & RI_KEY_BREAK) == 0) return false;
   const USHORT key = raw.data.keyboard.VKey;
   return key == VK_CAPITAL || key == VK_NUMLOCK || key == VK_SCROLL;
 }

@@ -7,6 +7,8 @@
 // applies later) is heard.
 void ReceiveKeyboardInput(HWND window);
 
-// Whether the WM_INPUT with this handle is Caps Lock, Num Lock or Scroll Lock, pressed or
-// released. Nothing else of the input is looked at or kept.
-bool IsLockKeyInput(HRAWINPUT input);
+// Whether the WM_INPUT with this handle is the release of Caps Lock, Num Lock or Scroll Lock.
+// Only then is the lock worth reading: while its key is down it reads as neither on nor off,
+// and a refresh then would write the legends for nothing. Nothing else of the input is looked
+// at or kept.
+bool IsLockKeyRelease(HRAWINPUT input);
