@@ -16,7 +16,7 @@ void GuardSingleInstance(TApplication& application, const std::string& formCapti
   // Read before our own window's text is emptied, which also empties the title.
   const std::string title = application.Title();
   windows.SetWindowTextA(application.Handle(), nullptr);
-  const WindowHandle running = windows.FindWindowA("TApplication", title.c_str());
+  const WindowHandle running = windows.FindWindowA(kApplicationWindowClass, title.c_str());
   // Surfaced without being activated: the application the user types into keeps the
   // foreground and the focus, so the next click still types there.
   if (running != 0) {

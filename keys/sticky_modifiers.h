@@ -1,7 +1,14 @@
 #pragma once
 
+#include <array>
+
+#include "keys/virtual_keys.h"
 #include "toolkit/input_services.h"
 #include "toolkit/widgets.h"
+
+// Every key a toggle can hold, in the order they go down when several are held: the two Shift
+// toggles hold Shift, the Ctrl toggles Left Ctrl, the Alt toggles Alt.
+inline constexpr std::array<KeyByte, 3> kKeysTheTogglesHold{vk::Shift, vk::LControl, vk::Menu};
 
 // One press, or one release, of a modifier through ScanCode: the key stays held between them.
 void PressKey(InputServices& input, KeyByte virtualKey);

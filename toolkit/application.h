@@ -12,6 +12,9 @@
 #include "toolkit/input_services.h"
 #include "toolkit/window_services.h"
 
+// The class of the application object's own window, by which a second copy finds the first.
+inline constexpr char kApplicationWindowClass[] = "TApplication";
+
 // The application object: the title, the main form, the message loop and the standard
 // exception report. It exists before program entry, and the forms reach the platform through it.
 class TApplication {

@@ -1,8 +1,8 @@
 #include "platform/win32/win32_application_window.h"
 
-namespace {
+#include "toolkit/application.h"
 
-constexpr char kApplicationWindowClass[] = "TApplication";
+namespace {
 
 // Posted on activation, so the foreground goes back once the activation is over.
 constexpr UINT kGiveBackForeground = WM_APP + 1;

@@ -44,15 +44,15 @@ void Win32ControlPeer::Place() {
 
 std::unique_ptr<Win32ControlPeer> CreateControlPeer(const ControlRef& control, HWND parent,
                                                     const Win32FormAppearance& appearance,
-                                                    TApplication& application) {
+                                                    TForm& form) {
   struct Creation {
     const Win32FormAppearance& appearance;
-    TApplication& application;
+    TForm& form;
     std::unique_ptr<Win32ControlPeer> operator()(TButton* button) const {
-      return std::make_unique<Win32PushButtonPeer>(*button, appearance, application);
+      return std::make_unique<Win32PushButtonPeer>(*button, appearance, form);
     }
     std::unique_ptr<Win32ControlPeer> operator()(TSpeedButton* button) const {
-      return std::make_unique<Win32SpeedButtonPeer>(*button, appearance, application);
+      return std::make_unique<Win32SpeedButtonPeer>(*button, appearance, form);
     }
     std::unique_ptr<Win32ControlPeer> operator()(TShape* lamp) const {
       return std::make_unique<Win32LampPeer>(*lamp, appearance);
@@ -64,7 +64,7 @@ std::unique_ptr<Win32ControlPeer> CreateControlPeer(const ControlRef& control, H
       return std::make_unique<Win32ImagePeer>(*image, appearance);
     }
   };
-  std::unique_ptr<Win32ControlPeer> peer = std::visit(Creation{appearance, application}, control);
+  std::unique_ptr<Win32ControlPeer> peer = std::visit(Creation{appearance, form}, control);
   peer->Create(parent);
   return peer;
 }

@@ -8,7 +8,7 @@
 #include "platform/win32/win32_form_appearance.h"
 #include "toolkit/widgets.h"
 
-class TApplication;
+class TForm;
 
 // A control's child window. Every control gets one, so each key is an object a screen reader
 // can name, and Windows clips what lies beyond the client area.
@@ -50,7 +50,7 @@ class Win32ControlPeer : public ControlPeer, public Win32AccessibleSource {
 // A click on a button peer is raised through `application`, which reports what escapes it.
 std::unique_ptr<Win32ControlPeer> CreateControlPeer(const ControlRef& control, HWND parent,
                                                     const Win32FormAppearance& appearance,
-                                                    TApplication& application);
+                                                    TForm& form);
 
 // The peer of a child window, for the messages its form receives about it.
 Win32ControlPeer* PeerOfWindow(HWND child);

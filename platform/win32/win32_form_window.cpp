@@ -7,6 +7,7 @@
 #include "platform/win32/win32_system_colors.h"
 #include "platform/win32/win32_work_area.h"
 #include "toolkit/application.h"
+#include "toolkit/platform_events.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ Win32FormWindow::Win32FormWindow(TForm& form, HINSTANCE instance, HWND applicati
 void Win32FormWindow::CreateControls() {
   if (!peers_.empty()) return;
   for (const ControlRef& control : form_.Controls()) {
-    peers_.push_back(CreateControlPeer(control, window_, appearance_, form_.Owner()));
+    peers_.push_back(CreateControlPeer(control, window_, appearance_, form_));
     peers_.back()->Place();
   }
 }
@@ -99,7 +100,7 @@ void Win32FormWindow::KeepInsideWorkArea() {
 }
 
 void Win32FormWindow::ShowLockStates() {
-  form_.Owner().Dispatch([this] { form_.DoLockStateChange(); });
+  InputLockStateChange(form_);
 }
 
 void Win32FormWindow::RepaintAll() const {
@@ -154,7 +155,7 @@ LRESULT Win32FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     case WM_CLOSE:
       // The window goes when the program ends; an OnClose that fails leaves it open.
-      form_.Owner().Dispatch([this] { form_.Close(); });
+      InputClose(form_);
       return 0;
     case WM_NOTIFY: {
       const auto& header = *reinterpret_cast<const NMHDR*>(lParam);

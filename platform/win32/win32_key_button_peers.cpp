@@ -8,6 +8,7 @@
 #include "platform/win32/win32_repaint_batch.h"
 #include "platform/win32/win32_speed_button_painting.h"
 #include "toolkit/application.h"
+#include "toolkit/platform_events.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ Win32AccessibleFacts Win32KeyPeer::KeyFacts() const {
 
 void Win32KeyPeer::CompletedClick() {
   const Win32RepaintBatch batch;
-  application_.Dispatch([this] { ClickControl(control_); });
+  InputClick(form_, control_);
 }
 
 void Win32PushButtonPeer::Changed(const TControl&) {

@@ -11,11 +11,8 @@
 class Win32KeyPeer : public Win32ControlPeer, private Win32ClickTarget {
  protected:
   Win32KeyPeer(TCaptionControl& key, ControlRef control, const Win32FormAppearance& appearance,
-               TApplication& application)
-      : Win32ControlPeer(key, appearance),
-        key_(key),
-        control_(control),
-        application_(application) {}
+               TForm& form)
+      : Win32ControlPeer(key, appearance), key_(key), control_(control), form_(form) {}
 
   // Creates the child with its window text, remembering the legend it starts with.
   void CreateKey(HWND parent, DWORD style);
@@ -29,7 +26,7 @@ class Win32KeyPeer : public Win32ControlPeer, private Win32ClickTarget {
 
   const TCaptionControl& key_;
   ControlRef control_;
-  TApplication& application_;
+  TForm& form_;
   std::string initialCaption_;
 };
 
@@ -38,9 +35,8 @@ class Win32KeyPeer : public Win32ControlPeer, private Win32ClickTarget {
 // name, or by the legend it shows once Shift or Caps Lock has changed it.
 class Win32PushButtonPeer final : public Win32KeyPeer {
  public:
-  Win32PushButtonPeer(TButton& button, const Win32FormAppearance& appearance,
-                      TApplication& application)
-      : Win32KeyPeer(button, &button, appearance, application), button_(button) {}
+  Win32PushButtonPeer(TButton& button, const Win32FormAppearance& appearance, TForm& form)
+      : Win32KeyPeer(button, &button, appearance, form), button_(button) {}
 
   void Create(HWND parent) override { CreateKey(parent, BS_PUSHBUTTON); }
   void Changed(const TControl& control) override;
@@ -58,9 +54,8 @@ class Win32PushButtonPeer final : public Win32KeyPeer {
 // A held toggle is pressed and checked to a screen reader.
 class Win32SpeedButtonPeer final : public Win32KeyPeer {
  public:
-  Win32SpeedButtonPeer(TSpeedButton& button, const Win32FormAppearance& appearance,
-                       TApplication& application)
-      : Win32KeyPeer(button, &button, appearance, application), button_(button) {}
+  Win32SpeedButtonPeer(TSpeedButton& button, const Win32FormAppearance& appearance, TForm& form)
+      : Win32KeyPeer(button, &button, appearance, form), button_(button) {}
 
   void Create(HWND parent) override { CreateKey(parent, BS_OWNERDRAW); }
   void Changed(const TControl& control) override;

@@ -14,6 +14,7 @@
 #include "platform/x11/x11_properties.h"
 #include "platform/x11/x11_system_colors.h"
 #include "toolkit/application.h"
+#include "toolkit/platform_events.h"
 
 namespace {
 
@@ -203,7 +204,7 @@ void X11FormWindow::Release(int x, int y) {
   pressed_ = nullptr;
   pressedShownDown_ = false;
   if (!completed) return;
-  form_.Owner().Dispatch([control] { ClickControl(control); });
+  InputClick(form_, control);
 }
 
 bool X11FormWindow::HandleEvent(const XEvent& event) {
@@ -230,7 +231,7 @@ bool X11FormWindow::HandleEvent(const XEvent& event) {
     case ClientMessage:
       if (event.xclient.message_type == connection_.atoms().wmProtocols &&
           static_cast<Atom>(event.xclient.data.l[0]) == connection_.atoms().wmDeleteWindow) {
-        form_.Owner().Dispatch([this] { form_.Close(); });
+        InputClose(form_);
       }
       break;
     default:

@@ -5,7 +5,8 @@
 #include <algorithm>
 
 bool X11HeldModifiers::IsModifier(KeyByte virtualKey) {
-  return virtualKey == vk::Shift || virtualKey == vk::LControl || virtualKey == vk::Menu;
+  return std::find(kKeysTheTogglesHold.begin(), kKeysTheTogglesHold.end(), virtualKey) !=
+         kKeysTheTogglesHold.end();
 }
 
 X11HeldModifiers::Slot* X11HeldModifiers::SlotOf(KeyByte virtualKey) {

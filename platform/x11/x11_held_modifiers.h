@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "keys/virtual_keys.h"
+#include "keys/sticky_modifiers.h"
 #include "platform/x11/x11_keycodes.h"
 #include "platform/x11/x11_watchdog.h"
 #include "toolkit/input_services.h"
@@ -57,7 +57,8 @@ class X11HeldModifiers {
   const X11Keycodes& keycodes_;
   X11Watchdog* watchdog_;
   // In the order they go down; they come up in the reverse order.
-  std::array<Slot, 3> slots_{{{vk::Shift}, {vk::LControl}, {vk::Menu}}};
+  std::array<Slot, kKeysTheTogglesHold.size()> slots_{
+      {{kKeysTheTogglesHold[0]}, {kKeysTheTogglesHold[1]}, {kKeysTheTogglesHold[2]}}};
   bool pointerInside_ = false;
   bool aroundKey_ = false;
   // Alt went down in the server with nothing else held and nothing typed since: its release

@@ -11,10 +11,10 @@
 #include "platform/x11/x11_event_queue.h"
 #include "platform/x11/x11_properties.h"
 #include "toolkit/application.h"
+#include "toolkit/platform_events.h"
 
 namespace {
 
-const char kApplicationClass[] = "TApplication";
 constexpr int kMapRetryMilliseconds = 250;
 
 bool IsPointerEvent(int type) {
@@ -34,7 +34,8 @@ X11Host::X11Host(X11Connection& connection, X11InputServices& input)
   applicationWindow_ = XCreateWindow(display, connection_.root(), -1, -1, 1, 1, 0, 0, InputOnly,
                                      CopyFromParent, CWOverrideRedirect, &attributes);
   const X11Atoms& atoms = connection_.atoms();
-  WriteTextProperty(display, applicationWindow_, atoms.windowClass, XA_STRING, kApplicationClass);
+  WriteTextProperty(display, applicationWindow_, atoms.windowClass, XA_STRING,
+                    kApplicationWindowClass);
   WriteTextProperty(display, applicationWindow_, atoms.windowText, atoms.utf8String, "");
   WriteLongProperty(display, applicationWindow_, atoms.netWmPid, XA_CARDINAL,
                     {static_cast<long>(getpid())});
@@ -117,7 +118,7 @@ void X11Host::WaitForInput(TApplication& application) {
   if (ready == 0 && awaitingMap) formWindow_->RequestMapAgain();
   if (quitSignals_.Take()) {
     if (TForm* form = application.MainForm(); form != nullptr && formWindow_ != nullptr) {
-      application.Dispatch([form] { form->Close(); });
+      InputClose(*form);
     } else {
       PostQuit();
     }
@@ -139,7 +140,7 @@ void X11Host::RunMessageLoop(TApplication& application) {
     }
     if (quitRequested_) break;
     if (keyboardEvents_.TakeLockChange() && form_ != nullptr) {
-      application.Dispatch([this] { form_->DoLockStateChange(); });
+      InputLockStateChange(*form_);
     }
     if (formWindow_ != nullptr) formWindow_->PaintIfNeeded();
     if (XPending(display) > 0) continue;

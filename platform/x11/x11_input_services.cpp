@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "platform/x11/x11_scan_codes.h"
+#include "keys/pc_scan_codes.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <iomanip>
 
+#include "keys/pc_scan_codes.h"
 #include "keys/virtual_keys.h"
-#include "platform/x11/x11_scan_codes.h"
 
 std::ostream& operator<<(std::ostream& out, const KeyEvent& event) {
   return out << std::hex << "{vk 0x" << int{event.virtualKey} << ", scan 0x" << int{event.scanCode}

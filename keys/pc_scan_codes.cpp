@@ -1,4 +1,4 @@
-#include "platform/x11/x11_scan_codes.h"
+#include "keys/pc_scan_codes.h"
 
 #include <array>
 
