@@ -1,0 +1,273 @@
+// The connection to the compositor: the registry's globals, the seat's keymap and pointer, the
+// outputs' scales, and one clear line for whatever ends the connection.
+#include "platform/wayland/wayland_connection.h"
+
+#include <poll.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "fake-input-client.h"
+#include "fractional-scale-v1-client.h"
+#include "viewporter-client.h"
+#include "virtual-keyboard-unstable-v1-client.h"
+#include "wlr-layer-shell-unstable-v1-client.h"
+
+namespace {
+
+template <class Proxy>
+Proxy* Bind(wl_registry* registry, std::uint32_t name, const wl_interface& interface,
+            std::uint32_t offered, std::uint32_t wanted) {
+  return static_cast<Proxy*>(
+      wl_registry_bind(registry, name, &interface, std::min(offered, wanted)));
+}
+
+WaylandOutput* OutputOf(std::vector<WaylandOutput>& outputs, wl_output* output) {
+  for (WaylandOutput& candidate : outputs) {
+    if (candidate.output == output) return &candidate;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// The listeners reach the connection through the data pointer each proxy carries.
+struct WaylandConnectionListeners {
+  static constexpr wl_registry_listener registry{WaylandConnection::Global,
+                                                 WaylandConnection::GlobalRemove};
+  static constexpr wl_seat_listener seat{WaylandConnection::SeatCapabilities,
+                                         WaylandConnection::SeatName};
+
+  static void Keymap(void* data, wl_keyboard*, std::uint32_t format, int fd, std::uint32_t size) {
+    static_cast<WaylandConnection*>(data)->ReadKeymap(format, fd, size);
+  }
+  static void Enter(void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {}
+  static void Leave(void*, wl_keyboard*, std::uint32_t, wl_surface*) {}
+  static void Key(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t,
+                  std::uint32_t) {}
+  static void Modifiers(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t,
+                        std::uint32_t, std::uint32_t) {}
+  static void RepeatInfo(void*, wl_keyboard*, std::int32_t, std::int32_t) {}
+  static constexpr wl_keyboard_listener keyboard{Keymap, Enter, Leave, Key, Modifiers, RepeatInfo};
+
+  static WaylandPointerHandler* Handler(void* data) {
+    return static_cast<WaylandConnection*>(data)->pointerHandler_;
+  }
+  static void PointerEnter(void* data, wl_pointer*, std::uint32_t serial, wl_surface* surface,
+                           wl_fixed_t x, wl_fixed_t y) {
+    if (auto* handler = Handler(data))
+      handler->PointerEnter(surface, wl_fixed_to_double(x), wl_fixed_to_double(y), serial);
+  }
+  static void PointerLeave(void* data, wl_pointer*, std::uint32_t, wl_surface* surface) {
+    if (auto* handler = Handler(data)) handler->PointerLeave(surface);
+  }
+  static void PointerMotion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
+    if (auto* handler = Handler(data))
+      handler->PointerMotion(wl_fixed_to_double(x), wl_fixed_to_double(y));
+  }
+  static void PointerButton(void* data, wl_pointer*, std::uint32_t, std::uint32_t,
+                            std::uint32_t button, std::uint32_t state) {
+    if (auto* handler = Handler(data))
+      handler->PointerButton(button, state == WL_POINTER_BUTTON_STATE_PRESSED);
+  }
+  static void PointerAxis(void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {}
+  static void PointerFrame(void*, wl_pointer*) {}
+  static void PointerAxisSource(void*, wl_pointer*, std::uint32_t) {}
+  static void PointerAxisStop(void*, wl_pointer*, std::uint32_t, std::uint32_t) {}
+  static void PointerAxisDiscrete(void*, wl_pointer*, std::uint32_t, std::int32_t) {}
+  static constexpr wl_pointer_listener pointer{PointerEnter,      PointerLeave,   PointerMotion,
+                                               PointerButton,     PointerAxis,    PointerFrame,
+                                               PointerAxisSource, PointerAxisStop,
+                                               PointerAxisDiscrete,
+                                               nullptr};  // from version 8; ours is 5
+
+  static void OutputGeometry(void*, wl_output*, std::int32_t, std::int32_t, std::int32_t,
+                             std::int32_t, std::int32_t, const char*, const char*,
+                             std::int32_t) {}
+  static void OutputMode(void* data, wl_output* output, std::uint32_t flags, std::int32_t width,
+                         std::int32_t height, std::int32_t) {
+    auto* connection = static_cast<WaylandConnection*>(data);
+    if ((flags & WL_OUTPUT_MODE_CURRENT) == 0) return;
+    if (WaylandOutput* found = OutputOf(connection->outputs_, output)) {
+      found->width = width;
+      found->height = height;
+    }
+  }
+  static void OutputDone(void* data, wl_output*) {
+    auto* connection = static_cast<WaylandConnection*>(data);
+    if (connection->outputListener_) connection->outputListener_();
+  }
+  static void OutputScale(void* data, wl_output* output, std::int32_t factor) {
+    auto* connection = static_cast<WaylandConnection*>(data);
+    if (WaylandOutput* found = OutputOf(connection->outputs_, output))
+      found->scale = std::max(1, factor);
+  }
+  // The names come from version 4; ours is 2.
+  static constexpr wl_output_listener output{OutputGeometry, OutputMode, OutputDone, OutputScale,
+                                             nullptr, nullptr};
+};
+
+WaylandConnection::WaylandConnection() {
+  const char* named = std::getenv("WAYLAND_DISPLAY");
+  name_ = named != nullptr && *named != '\0' ? named : "wayland-0";
+  display_ = wl_display_connect(nullptr);
+  if (display_ == nullptr) {
+    throw std::runtime_error("cannot connect to the Wayland compositor " + name_ + ": " +
+                             std::strerror(errno));
+  }
+  registry_ = wl_display_get_registry(display_);
+  wl_registry_add_listener(registry_, &WaylandConnectionListeners::registry, this);
+  // The globals, then the seat's capabilities and the outputs' scales, then the keymap of the
+  // keyboard the capabilities brought: the compositor sends it without the keyboard focus.
+  for (int round = 0; round < 3; ++round) Roundtrip();
+}
+
+WaylandConnection::~WaylandConnection() {
+  if (keyboard_ != nullptr) wl_keyboard_destroy(keyboard_);
+  if (pointer_ != nullptr) wl_pointer_destroy(pointer_);
+  for (WaylandOutput& output : outputs_) wl_output_destroy(output.output);
+  if (seat_ != nullptr) wl_seat_destroy(seat_);
+  if (layerShell_ != nullptr) zwlr_layer_shell_v1_destroy(layerShell_);
+  if (virtualKeyboards_ != nullptr) zwp_virtual_keyboard_manager_v1_destroy(virtualKeyboards_);
+  if (fakeInput_ != nullptr) org_kde_kwin_fake_input_destroy(fakeInput_);
+  if (viewporter_ != nullptr) wp_viewporter_destroy(viewporter_);
+  if (fractionalScales_ != nullptr) wp_fractional_scale_manager_v1_destroy(fractionalScales_);
+  if (shm_ != nullptr) wl_shm_destroy(shm_);
+  if (compositor_ != nullptr) wl_compositor_destroy(compositor_);
+  wl_registry_destroy(registry_);
+  wl_display_flush(display_);
+  wl_display_disconnect(display_);
+}
+
+void WaylandConnection::Global(void* data, wl_registry* registry, std::uint32_t name,
+                               const char* interface, std::uint32_t version) {
+  auto* self = static_cast<WaylandConnection*>(data);
+  const std::string_view which = interface;
+  if (which == wl_compositor_interface.name) {
+    self->compositor_ = Bind<wl_compositor>(registry, name, wl_compositor_interface, version, 4);
+  } else if (which == wl_shm_interface.name) {
+    self->shm_ = Bind<wl_shm>(registry, name, wl_shm_interface, version, 1);
+  } else if (which == wl_seat_interface.name && self->seat_ == nullptr) {
+    // The first seat is the user's; compositors with several seats are rare and name none.
+    self->seat_ = Bind<wl_seat>(registry, name, wl_seat_interface, version, 5);
+    wl_seat_add_listener(self->seat_, &WaylandConnectionListeners::seat, self);
+  } else if (which == wl_output_interface.name) {
+    WaylandOutput output;
+    output.output = Bind<wl_output>(registry, name, wl_output_interface, version, 2);
+    output.name = name;
+    self->outputs_.push_back(output);
+    wl_output_add_listener(output.output, &WaylandConnectionListeners::output, self);
+  } else if (which == zwlr_layer_shell_v1_interface.name) {
+    self->layerShell_ =
+        Bind<zwlr_layer_shell_v1>(registry, name, zwlr_layer_shell_v1_interface, version, 4);
+  } else if (which == zwp_virtual_keyboard_manager_v1_interface.name) {
+    self->virtualKeyboards_ = Bind<zwp_virtual_keyboard_manager_v1>(
+        registry, name, zwp_virtual_keyboard_manager_v1_interface, version, 1);
+  } else if (which == org_kde_kwin_fake_input_interface.name && version >= 4) {
+    self->fakeInput_ = Bind<org_kde_kwin_fake_input>(registry, name,
+                                                     org_kde_kwin_fake_input_interface, version, 4);
+  } else if (which == wp_viewporter_interface.name) {
+    self->viewporter_ = Bind<wp_viewporter>(registry, name, wp_viewporter_interface, version, 1);
+  } else if (which == wp_fractional_scale_manager_v1_interface.name) {
+    self->fractionalScales_ = Bind<wp_fractional_scale_manager_v1>(
+        registry, name, wp_fractional_scale_manager_v1_interface, version, 1);
+  } else if (which == "gtk_shell1" || which == "gnome_shell") {
+    self->gnomeShell_ = true;
+  }
+}
+
+void WaylandConnection::GlobalRemove(void* data, wl_registry*, std::uint32_t name) {
+  auto* self = static_cast<WaylandConnection*>(data);
+  auto gone = std::find_if(self->outputs_.begin(), self->outputs_.end(),
+                           [name](const WaylandOutput& output) { return output.name == name; });
+  if (gone == self->outputs_.end()) return;
+  wl_output_destroy(gone->output);
+  self->outputs_.erase(gone);
+  if (self->outputListener_) self->outputListener_();
+}
+
+void WaylandConnection::SeatCapabilities(void* data, wl_seat* seat, std::uint32_t capabilities) {
+  auto* self = static_cast<WaylandConnection*>(data);
+  const bool keyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
+  const bool pointer = (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0;
+  if (keyboard && self->keyboard_ == nullptr) {
+    self->keyboard_ = wl_seat_get_keyboard(seat);
+    wl_keyboard_add_listener(self->keyboard_, &WaylandConnectionListeners::keyboard, self);
+  } else if (!keyboard && self->keyboard_ != nullptr) {
+    wl_keyboard_destroy(self->keyboard_);
+    self->keyboard_ = nullptr;
+  }
+  if (pointer && self->pointer_ == nullptr) {
+    self->pointer_ = wl_seat_get_pointer(seat);
+    wl_pointer_add_listener(self->pointer_, &WaylandConnectionListeners::pointer, self);
+  } else if (!pointer && self->pointer_ != nullptr) {
+    wl_pointer_destroy(self->pointer_);
+    self->pointer_ = nullptr;
+  }
+}
+
+void WaylandConnection::SeatName(void*, wl_seat*, const char*) {}
+
+void WaylandConnection::ReadKeymap(std::uint32_t format, int fd, std::uint32_t size) {
+  if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 || size == 0) {
+    close(fd);
+    return;
+  }
+  void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+  close(fd);
+  if (mapped == MAP_FAILED) return;
+  // The text ends with its NUL, which the keymap request's size counts too.
+  const char* text = static_cast<const char*>(mapped);
+  std::string keymap(text, strnlen(text, size));
+  munmap(mapped, size);
+  if (keymap == seatKeymap_) return;
+  seatKeymap_ = std::move(keymap);
+  if (keymapListener_) keymapListener_();
+}
+
+void WaylandConnection::Roundtrip() {
+  if (wl_display_roundtrip(display_) < 0) throw std::runtime_error(Failure());
+}
+
+bool WaylandConnection::Flush() {
+  while (wl_display_flush(display_) < 0) {
+    if (errno != EAGAIN) return false;
+    pollfd writable{wl_display_get_fd(display_), POLLOUT, 0};
+    poll(&writable, 1, -1);
+  }
+  return true;
+}
+
+bool WaylandConnection::DispatchReady() {
+  if (wl_display_prepare_read(display_) == 0) {
+    if (wl_display_read_events(display_) < 0) return false;
+  }
+  return wl_display_dispatch_pending(display_) >= 0;
+}
+
+void WaylandConnection::PrepareToSleep() {
+  while (wl_display_prepare_read(display_) != 0) wl_display_dispatch_pending(display_);
+  wl_display_cancel_read(display_);
+}
+
+std::string WaylandConnection::Failure() const {
+  const int error = wl_display_get_error(display_);
+  if (error == EPROTO) {
+    const wl_interface* interface = nullptr;
+    std::uint32_t id = 0;
+    const std::uint32_t code = wl_display_get_protocol_error(display_, &interface, &id);
+    return "the Wayland compositor " + name_ + " ended the connection for a protocol error (" +
+           (interface != nullptr ? interface->name : "unknown interface") + " error " +
+           std::to_string(code) + ")";
+  }
+  if (error == 0 || error == EPIPE || error == ECONNRESET) {
+    return "the connection to the Wayland compositor " + name_ + " was lost";
+  }
+  return "the connection to the Wayland compositor " + name_ + " failed: " +
+         std::strerror(error);
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <wayland-client.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct zwlr_layer_shell_v1;
+struct zwp_virtual_keyboard_manager_v1;
+struct org_kde_kwin_fake_input;
+struct wp_viewporter;
+struct wp_fractional_scale_manager_v1;
+
+// What the layer is told of the seat's pointer: positions are in surface-local units.
+class WaylandPointerHandler {
+ public:
+  virtual ~WaylandPointerHandler() = default;
+  virtual void PointerEnter(wl_surface* surface, double x, double y, std::uint32_t serial) = 0;
+  virtual void PointerLeave(wl_surface* surface) = 0;
+  virtual void PointerMotion(double x, double y) = 0;
+  virtual void PointerButton(std::uint32_t button, bool pressed) = 0;
+};
+
+// One output as the compositor describes it.
+struct WaylandOutput {
+  wl_output* output = nullptr;
+  std::uint32_t name = 0;
+  int scale = 1;
+  int width = 0;  // the current mode, in the output's pixels
+  int height = 0;
+};
+
+// The connection to the compositor named by WAYLAND_DISPLAY, the globals the keyboard uses, the
+// seat's pointer and keymap, and the outputs. Any protocol error or a compositor gone makes
+// every later call fail; Failure() then names what happened.
+class WaylandConnection {
+ public:
+  WaylandConnection();
+  WaylandConnection(const WaylandConnection&) = delete;
+  WaylandConnection& operator=(const WaylandConnection&) = delete;
+  ~WaylandConnection();
+
+  wl_display* display() const { return display_; }
+  const std::string& name() const { return name_; }
+  wl_compositor* compositor() const { return compositor_; }
+  wl_shm* shm() const { return shm_; }
+  wl_seat* seat() const { return seat_; }
+  zwlr_layer_shell_v1* layerShell() const { return layerShell_; }
+  zwp_virtual_keyboard_manager_v1* virtualKeyboards() const { return virtualKeyboards_; }
+  org_kde_kwin_fake_input* fakeInput() const { return fakeInput_; }
+  wp_viewporter* viewporter() const { return viewporter_; }
+  wp_fractional_scale_manager_v1* fractionalScales() const { return fractionalScales_; }
+  // Whether the compositor names itself as GNOME's, which offers no way to type.
+  bool IsGnome() const { return gnomeShell_; }
+
+  // The seat's keymap as XKB text, empty until the seat has a keyboard that sent one.
+  const std::string& SeatKeymap() const { return seatKeymap_; }
+  // Called after each new seat keymap.
+  void OnKeymapChange(std::function<void()> listener) { keymapListener_ = std::move(listener); }
+  void SetPointerHandler(WaylandPointerHandler* handler) { pointerHandler_ = handler; }
+  const std::vector<WaylandOutput>& Outputs() const { return outputs_; }
+  // Called when an output's scale or mode changes.
+  void OnOutputChange(std::function<void()> listener) { outputListener_ = std::move(listener); }
+
+  // Waits until the compositor has handled everything sent so far and sent its answers.
+  void Roundtrip();
+  // Sends what is queued; false once the connection is lost.
+  bool Flush();
+  // Reads and handles what the compositor sent, without waiting; false once the connection is
+  // lost or broken by a protocol error.
+  bool DispatchReady();
+  // Handles events already read, then prepares to read; for the loop before it sleeps.
+  void PrepareToSleep();
+  // The one line that says why the connection is no longer usable.
+  std::string Failure() const;
+
+ private:
+  static void Global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
+                     std::uint32_t version);
+  static void GlobalRemove(void* data, wl_registry* registry, std::uint32_t name);
+  static void SeatCapabilities(void* data, wl_seat* seat, std::uint32_t capabilities);
+  static void SeatName(void* data, wl_seat* seat, const char* name);
+  void ReadKeymap(std::uint32_t format, int fd, std::uint32_t size);
+
+  friend struct WaylandConnectionListeners;
+
+  wl_display* display_ = nullptr;
+  std::string name_;
+  wl_registry* registry_ = nullptr;
+  wl_compositor* compositor_ = nullptr;
+  wl_shm* shm_ = nullptr;
+  wl_seat* seat_ = nullptr;
+  wl_keyboard* keyboard_ = nullptr;
+  wl_pointer* pointer_ = nullptr;
+  zwlr_layer_shell_v1* layerShell_ = nullptr;
+  zwp_virtual_keyboard_manager_v1* virtualKeyboards_ = nullptr;
+  org_kde_kwin_fake_input* fakeInput_ = nullptr;
+  wp_viewporter* viewporter_ = nullptr;
+  wp_fractional_scale_manager_v1* fractionalScales_ = nullptr;
+  bool gnomeShell_ = false;
+  std::string seatKeymap_;
+  std::function<void()> keymapListener_;
+  std::function<void()> outputListener_;
+  WaylandPointerHandler* pointerHandler_ = nullptr;
+  std::vector<WaylandOutput> outputs_;
+};

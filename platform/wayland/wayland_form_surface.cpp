@@ -1,0 +1,387 @@
+// The keyboard's layer-shell surface: its role and place, the caption strip and close box, the
+// drag that moves it by its margins, the scale it is drawn at, the pointer's clicks, and the
+// repaint of what changed.
+#include "platform/wayland/wayland_form_surface.h"
+
+#include <linux/input-event-codes.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "fractional-scale-v1-client.h"
+#include "platform/wayland/wayland_control_drawing.h"
+#include "toolkit/platform_events.h"
+#include "viewporter-client.h"
+#include "wlr-layer-shell-unstable-v1-client.h"
+
+namespace {
+
+// The strip above the client area, where a window manager would put the title bar, in layout
+// pixels: its height, and the close box's width at its right end.
+constexpr int kStripHeight = 22;
+constexpr int kCloseBoxWidth = 34;
+const char kNamespace[] = "onscreen-keyboard";
+
+}  // namespace
+
+// A control's platform half: any change of the model marks it for the next repaint.
+class WaylandFormSurface::Peer : public ControlPeer {
+ public:
+  Peer(WaylandFormSurface& surface, std::size_t index) : surface_(surface), index_(index) {}
+  void Changed(const TControl& /*control*/) override { surface_.dirty_[index_] = true; }
+
+ private:
+  WaylandFormSurface& surface_;
+  std::size_t index_;
+};
+
+struct WaylandFormSurfaceListeners {
+  static void Configure(void* data, zwlr_layer_surface_v1*, std::uint32_t serial, std::uint32_t,
+                        std::uint32_t) {
+    static_cast<WaylandFormSurface*>(data)->Configure(serial);
+  }
+  static void Closed(void* data, zwlr_layer_surface_v1*) {
+    static_cast<WaylandFormSurface*>(data)->Closed();
+  }
+  static constexpr zwlr_layer_surface_v1_listener layer{Configure, Closed};
+
+  static void Enter(void* data, wl_surface*, wl_output* output) {
+    auto* self = static_cast<WaylandFormSurface*>(data);
+    self->entered_.push_back(output);
+    self->ScaleChanged();
+  }
+  static void Leave(void* data, wl_surface*, wl_output* output) {
+    auto* self = static_cast<WaylandFormSurface*>(data);
+    std::erase(self->entered_, output);
+    self->ScaleChanged();
+  }
+  static constexpr wl_surface_listener surface{Enter, Leave};
+
+  static void PreferredScale(void* data, wp_fractional_scale_v1*, std::uint32_t scale) {
+    auto* self = static_cast<WaylandFormSurface*>(data);
+    self->fractionalScale_ = scale / 120.0;
+    self->ScaleChanged();
+  }
+  static constexpr wp_fractional_scale_v1_listener fractional{PreferredScale};
+};
+
+WaylandFormSurface::WaylandFormSurface(WaylandConnection& connection, TForm& form)
+    : connection_(connection),
+      form_(form),
+      logicalWidth_(form.ClientWidth),
+      logicalHeight_(kStripHeight + form.ClientHeight),
+      left_(std::max(0, form.Left)),
+      top_(std::max(0, form.Top)),
+      dirty_(form.Controls().size(), false) {
+  for (std::size_t index = 0; index < form_.Controls().size(); ++index) {
+    peers_.push_back(std::make_unique<Peer>(*this, index));
+    ControlOf(form_.Controls()[index]).SetPeer(peers_.back().get());
+  }
+  connection_.SetPointerHandler(this);
+  connection_.OnOutputChange([this] { ScaleChanged(); });
+}
+
+WaylandFormSurface::~WaylandFormSurface() {
+  connection_.OnOutputChange(nullptr);
+  connection_.SetPointerHandler(nullptr);
+  DestroyRole();
+}
+
+void WaylandFormSurface::CreateRole() {
+  surface_ = wl_compositor_create_surface(connection_.compositor());
+  wl_surface_add_listener(surface_, &WaylandFormSurfaceListeners::surface, this);
+  // A fractional scale needs both: the scale to draw at, and a viewport to show the larger
+  // buffer at the surface's size.
+  if (connection_.fractionalScales() != nullptr && connection_.viewporter() != nullptr) {
+    fractional_ =
+        wp_fractional_scale_manager_v1_get_fractional_scale(connection_.fractionalScales(), surface_);
+    wp_fractional_scale_v1_add_listener(fractional_, &WaylandFormSurfaceListeners::fractional,
+                                        this);
+    viewport_ = wp_viewporter_get_viewport(connection_.viewporter(), surface_);
+  }
+  // Above full-screen windows too when the form stays on top, as on the other desktops.
+  const std::uint32_t layer =
+      form_.StayOnTop ? ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY : ZWLR_LAYER_SHELL_V1_LAYER_TOP;
+  layer_ = zwlr_layer_shell_v1_get_layer_surface(connection_.layerShell(), surface_, nullptr, layer,
+                                                 kNamespace);
+  zwlr_layer_surface_v1_add_listener(layer_, &WaylandFormSurfaceListeners::layer, this);
+  zwlr_layer_surface_v1_set_size(layer_, static_cast<std::uint32_t>(logicalWidth_),
+                                 static_cast<std::uint32_t>(logicalHeight_));
+  zwlr_layer_surface_v1_set_anchor(
+      layer_, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT);
+  // Placed by the output's corner alone, not pushed about by panels, so its place is the one
+  // the user dragged it to.
+  zwlr_layer_surface_v1_set_exclusive_zone(layer_, -1);
+  zwlr_layer_surface_v1_set_margin(layer_, top_, 0, 0, left_);
+  zwlr_layer_surface_v1_set_keyboard_interactivity(
+      layer_, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
+  wl_surface_commit(surface_);
+  configured_ = false;
+}
+
+void WaylandFormSurface::DestroyRole() {
+  if (layer_ != nullptr) zwlr_layer_surface_v1_destroy(layer_);
+  if (viewport_ != nullptr) wp_viewport_destroy(viewport_);
+  if (fractional_ != nullptr) wp_fractional_scale_v1_destroy(fractional_);
+  if (surface_ != nullptr) wl_surface_destroy(surface_);
+  layer_ = nullptr;
+  viewport_ = nullptr;
+  fractional_ = nullptr;
+  surface_ = nullptr;
+  entered_.clear();
+  configured_ = false;
+  pointerInside_ = false;
+  pressed_ = nullptr;
+  dragging_ = false;
+  closePressed_ = false;
+}
+
+void WaylandFormSurface::Show() {
+  if (fonts_ == nullptr) fonts_ = std::make_unique<WaylandFonts>(form_, scale_);
+  if (shown_) DestroyRole();
+  shown_ = true;
+  CreateRole();
+  connection_.Flush();
+}
+
+void WaylandFormSurface::Configure(std::uint32_t serial) {
+  zwlr_layer_surface_v1_ack_configure(layer_, serial);
+  const bool first = !configured_;
+  configured_ = true;
+  if (first) {
+    Resize();
+    PaintIfNeeded();
+  }
+}
+
+// The compositor will not show this surface again (its output went away): a new one is made
+// when another copy asks for the keyboard.
+void WaylandFormSurface::Closed() {
+  DestroyRole();
+}
+
+void WaylandFormSurface::ScaleChanged() {
+  double scale = 1.0;
+  if (fractional_ != nullptr && fractionalScale_ > 0) {
+    scale = fractionalScale_;
+  } else {
+    int whole = 1;
+    for (const WaylandOutput& output : connection_.Outputs()) {
+      const bool on = entered_.empty() || std::find(entered_.begin(), entered_.end(),
+                                                    output.output) != entered_.end();
+      if (on) whole = std::max(whole, output.scale);
+    }
+    scale = whole;
+  }
+  if (scale == scale_) return;
+  scale_ = scale;
+  if (fonts_ != nullptr) fonts_ = std::make_unique<WaylandFonts>(form_, scale_);
+  if (configured_) Resize();
+}
+
+int WaylandFormSurface::Scaled(double layoutPixels) const {
+  return static_cast<int>(std::lround(layoutPixels * scale_));
+}
+
+void WaylandFormSurface::Resize() {
+  const int width = Scaled(form_.ClientWidth);
+  const int height = Scaled(kStripHeight) + Scaled(form_.ClientHeight);
+  canvas_ = std::make_unique<WaylandCanvas>(width, height, scale_);
+  buffers_ = std::make_unique<WaylandBuffers>(connection_.shm(), width, height);
+  if (viewport_ != nullptr) {
+    wl_surface_set_buffer_scale(surface_, 1);
+    wp_viewport_set_destination(viewport_, logicalWidth_, logicalHeight_);
+  } else {
+    wl_surface_set_buffer_scale(surface_, static_cast<std::int32_t>(scale_));
+  }
+  allDirty_ = true;
+  stripDirty_ = true;
+}
+
+// Where a control is drawn: its layout place at this scale below the strip, exactly where the
+// X11 build draws it in its window at the same scale.
+PixelRect WaylandFormSurface::Place(const TControl& control) const {
+  const int left = Scaled(control.Left);
+  const int top = Scaled(control.Top);
+  return {left, Scaled(kStripHeight) + top, Scaled(control.Left + control.Width) - left,
+          Scaled(control.Top + control.Height) - top};
+}
+
+PixelRect WaylandFormSurface::Strip() const {
+  return {0, 0, Scaled(form_.ClientWidth), Scaled(kStripHeight)};
+}
+
+PixelRect WaylandFormSurface::CloseBox() const {
+  const int width = Scaled(kCloseBoxWidth);
+  return {Scaled(form_.ClientWidth) - width, 0, width, Scaled(kStripHeight)};
+}
+
+const ControlRef* WaylandFormSurface::ClickableAt(int x, int y) const {
+  for (const ControlRef& control : form_.Controls()) {
+    if (IsClickable(control) && Place(ControlOf(control)).Contains(x, y)) return &control;
+  }
+  return nullptr;
+}
+
+void WaylandFormSurface::MarkPressed() {
+  if (pressed_ != nullptr) dirty_[static_cast<std::size_t>(pressed_ - form_.Controls().data())] = true;
+}
+
+// No two controls of the form overlap, so a control drawn again on the window's colour looks
+// exactly as it does when the whole form is drawn.
+PixelRect WaylandFormSurface::Repaint() {
+  const Rgb ground = RgbOf(form_.Color);
+  const Rgb text = RgbOf(form_.FontColor);
+  const int line = std::max(1, Scaled(1));
+  const int width = canvas_->width();
+  const int height = canvas_->height();
+  PixelRect changed;
+  if (stripDirty_ || allDirty_) {
+    DrawCaptionStrip(*canvas_, fonts_->Plain(), form_.Caption, Strip(), CloseBox(), closeHot_,
+                     scale_);
+    changed = Strip();
+    stripDirty_ = false;
+  }
+  const PixelRect client{0, Scaled(kStripHeight), width, height - Scaled(kStripHeight)};
+  if (allDirty_) canvas_->Fill(client, ground);
+  for (std::size_t index = 0; index < form_.Controls().size(); ++index) {
+    if (!allDirty_ && !dirty_[index]) continue;
+    const ControlRef& ref = form_.Controls()[index];
+    const PixelRect bounds = Place(ControlOf(ref));
+    if (bounds.x >= width || bounds.y >= height) continue;
+    if (!allDirty_) canvas_->Fill(bounds, ground);
+    const bool held = &ref == pressed_ && pressedShownDown_;
+    DrawControl(*canvas_, *fonts_, ref, {bounds, held, line, scale_, ground, text});
+    changed = changed.United(bounds);
+  }
+  if (allDirty_) changed = {0, 0, width, height};
+  allDirty_ = false;
+  std::fill(dirty_.begin(), dirty_.end(), false);
+  return changed.Clipped(width, height);
+}
+
+void WaylandFormSurface::PaintIfNeeded() {
+  if (!configured_ || canvas_ == nullptr || fonts_ == nullptr) return;
+  const bool any = allDirty_ || stripDirty_ || std::find(dirty_.begin(), dirty_.end(), true) != dirty_.end();
+  if (any) {
+    const PixelRect changed = Repaint();
+    buffers_->Damage(changed);
+    pending_ = pending_.United(changed);
+  }
+  if (pending_.Empty()) return;
+  // Both buffers still with the compositor: the release that frees one wakes the loop again.
+  wl_buffer* buffer = buffers_->Next(*canvas_);
+  if (buffer == nullptr) return;
+  wl_surface_attach(surface_, buffer, 0, 0);
+  wl_surface_damage_buffer(surface_, pending_.x, pending_.y, pending_.width, pending_.height);
+  wl_surface_commit(surface_);
+  pending_ = {};
+}
+
+void WaylandFormSurface::PointerEnter(wl_surface* surface, double x, double y, std::uint32_t) {
+  if (surface != surface_ || surface_ == nullptr) return;
+  pointerInside_ = true;
+  PointerMotion(x, y);
+}
+
+void WaylandFormSurface::PointerLeave(wl_surface* surface) {
+  if (surface != surface_ || surface_ == nullptr) return;
+  pointerInside_ = false;
+  if (closeHot_) stripDirty_ = true;
+  closeHot_ = false;
+  // The pointer is gone with the button held: the press can no longer become a click.
+  if (pressed_ != nullptr && pressedShownDown_) {
+    pressedShownDown_ = false;
+    MarkPressed();
+  }
+  dragging_ = false;
+}
+
+void WaylandFormSurface::PointerMotion(double x, double y) {
+  if (!pointerInside_) return;
+  pointerX_ = x;
+  pointerY_ = y;
+  if (dragging_) {
+    Move(x - dragX_, y - dragY_);
+    return;
+  }
+  const int bx = static_cast<int>(x * scale_);
+  const int by = static_cast<int>(y * scale_);
+  const bool hot = CloseBox().Contains(bx, by) && (closePressed_ || pressed_ == nullptr);
+  if (hot != closeHot_) {
+    closeHot_ = hot;
+    stripDirty_ = true;
+  }
+  Drag(bx, by);
+}
+
+void WaylandFormSurface::PointerButton(std::uint32_t button, bool pressed) {
+  if (!pointerInside_ || button != BTN_LEFT) return;
+  const int bx = static_cast<int>(pointerX_ * scale_);
+  const int by = static_cast<int>(pointerY_ * scale_);
+  if (pressed) {
+    Press(bx, by);
+  } else {
+    Release(bx, by);
+  }
+}
+
+void WaylandFormSurface::Press(int x, int y) {
+  if (CloseBox().Contains(x, y)) {
+    closePressed_ = true;
+    return;
+  }
+  if (Strip().Contains(x, y)) {
+    dragging_ = true;
+    dragX_ = pointerX_;
+    dragY_ = pointerY_;
+    return;
+  }
+  pressed_ = ClickableAt(x, y);
+  pressedShownDown_ = pressed_ != nullptr;
+  MarkPressed();
+}
+
+void WaylandFormSurface::Drag(int x, int y) {
+  if (pressed_ == nullptr) return;
+  const bool under = Place(ControlOf(*pressed_)).Contains(x, y);
+  if (under == pressedShownDown_) return;
+  pressedShownDown_ = under;
+  MarkPressed();
+}
+
+// A click counts only when the button comes up over the control it went down on.
+void WaylandFormSurface::Release(int x, int y) {
+  dragging_ = false;
+  if (closePressed_) {
+    closePressed_ = false;
+    if (CloseBox().Contains(x, y)) InputClose(form_);
+    return;
+  }
+  if (pressed_ == nullptr) return;
+  const ControlRef control = *pressed_;
+  const bool completed = Place(ControlOf(control)).Contains(x, y);
+  MarkPressed();
+  pressed_ = nullptr;
+  pressedShownDown_ = false;
+  if (completed) InputClick(form_, control);
+}
+
+// The surface follows the pointer by its margins, kept on the output it is on.
+void WaylandFormSurface::Move(double dx, double dy) {
+  int left = left_ + static_cast<int>(std::lround(dx));
+  int top = top_ + static_cast<int>(std::lround(dy));
+  for (const WaylandOutput& output : connection_.Outputs()) {
+    if (!entered_.empty() && std::find(entered_.begin(), entered_.end(), output.output) == entered_.end())
+      continue;
+    if (output.width <= 0 || output.height <= 0) continue;
+    left = std::clamp(left, 0, std::max(0, output.width / output.scale - logicalWidth_));
+    top = std::clamp(top, 0, std::max(0, output.height / output.scale - logicalHeight_));
+    break;
+  }
+  if (left == left_ && top == top_) return;
+  left_ = left;
+  top_ = top;
+  zwlr_layer_surface_v1_set_margin(layer_, top_, 0, 0, left_);
+  wl_surface_commit(surface_);
+}

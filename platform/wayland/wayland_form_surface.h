@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/wayland/wayland_connection.h"
+#include "platform/wayland/wayland_painter.h"
+#include "toolkit/form.h"
+#include "toolkit/widgets.h"
+
+struct zwlr_layer_surface_v1;
+struct wp_viewport;
+struct wp_fractional_scale_v1;
+
+// The keyboard's surface: a layer-shell surface above the windows that never takes the keyboard
+// focus, with the caption strip and close box layer-shell does not draw, moved by its margins
+// when dragged by the strip, painted from the form's controls, and turning completed clicks into
+// the controls' Click().
+class WaylandFormSurface : public WaylandPointerHandler {
+ public:
+  WaylandFormSurface(WaylandConnection& connection, TForm& form);
+  WaylandFormSurface(const WaylandFormSurface&) = delete;
+  WaylandFormSurface& operator=(const WaylandFormSurface&) = delete;
+  ~WaylandFormSurface() override;
+
+  // Maps the surface; once shown, asks for it again on top (layer-shell has no raise: a new
+  // layer surface goes above the others of its layer), and again after the compositor closed it.
+  void Show();
+  // Brings the surface up to date with the model after the events at hand.
+  void PaintIfNeeded();
+
+  void PointerEnter(wl_surface* surface, double x, double y, std::uint32_t serial) override;
+  void PointerLeave(wl_surface* surface) override;
+  void PointerMotion(double x, double y) override;
+  void PointerButton(std::uint32_t button, bool pressed) override;
+
+ private:
+  class Peer;
+  friend struct WaylandFormSurfaceListeners;
+
+  void CreateRole();
+  void DestroyRole();
+  void Configure(std::uint32_t serial);
+  void Closed();
+  void ScaleChanged();
+  void Resize();
+  int Scaled(double layoutPixels) const;
+  PixelRect Place(const TControl& control) const;
+  PixelRect Strip() const;
+  PixelRect CloseBox() const;
+  const ControlRef* ClickableAt(int x, int y) const;
+  void MarkPressed();
+  PixelRect Repaint();
+  void Press(int x, int y);
+  void Drag(int x, int y);
+  void Release(int x, int y);
+  void Move(double dx, double dy);
+
+  WaylandConnection& connection_;
+  TForm& form_;
+  wl_surface* surface_ = nullptr;
+  zwlr_layer_surface_v1* layer_ = nullptr;
+  wp_viewport* viewport_ = nullptr;
+  wp_fractional_scale_v1* fractional_ = nullptr;
+  std::vector<wl_output*> entered_;
+  int logicalWidth_;
+  int logicalHeight_;
+  int left_;
+  int top_;
+  double scale_ = 1.0;
+  double fractionalScale_ = 0.0;
+  bool configured_ = false;
+  bool shown_ = false;
+  std::unique_ptr<WaylandFonts> fonts_;
+  std::unique_ptr<WaylandCanvas> canvas_;
+  std::unique_ptr<WaylandBuffers> buffers_;
+  std::vector<std::unique_ptr<Peer>> peers_;
+  std::vector<bool> dirty_;
+  bool allDirty_ = true;
+  bool stripDirty_ = true;
+  PixelRect pending_;
+  bool pointerInside_ = false;
+  double pointerX_ = 0;
+  double pointerY_ = 0;
+  const ControlRef* pressed_ = nullptr;
+  bool pressedShownDown_ = false;
+  bool closePressed_ = false;
+  bool closeHot_ = false;
+  bool dragging_ = false;
+  double dragX_ = 0;
+  double dragY_ = 0;
+};

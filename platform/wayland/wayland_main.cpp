@@ -1,0 +1,65 @@
+// The Wayland program's entry: the connection, the check that the compositor can show and type,
+// and the application on this layer's services.
+#include "platform/wayland/wayland_main.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "keyboard/program_entry.h"
+#include "platform/wayland/wayland_connection.h"
+#include "platform/wayland/wayland_host.h"
+#include "platform/wayland/wayland_input_services.h"
+#include "platform/wayland/wayland_window_services.h"
+#include "toolkit/application.h"
+
+namespace {
+
+std::string Missing(const WaylandConnection& connection) {
+  const std::string at = "the Wayland compositor " + connection.name();
+  if (connection.virtualKeyboards() == nullptr && connection.fakeInput() == nullptr) {
+    if (connection.IsGnome()) {
+      return at + " is GNOME's, which lets no client type (it offers neither "
+                  "zwp_virtual_keyboard_manager_v1 nor org_kde_kwin_fake_input)";
+    }
+    return at + " offers no way for a client to type (neither zwp_virtual_keyboard_manager_v1 "
+                "nor org_kde_kwin_fake_input)";
+  }
+  if (connection.layerShell() == nullptr) {
+    return at + " offers no zwlr_layer_shell_v1 to show the keyboard above the windows";
+  }
+  if (connection.seat() == nullptr || connection.compositor() == nullptr ||
+      connection.shm() == nullptr) {
+    return at + " offers no seat, compositor or shared-memory buffers";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string WaylandUnavailable() {
+  try {
+    WaylandConnection connection;
+    return Missing(connection);
+  } catch (const std::exception& error) {
+    return error.what();
+  }
+}
+
+int WaylandMain() {
+  try {
+    WaylandConnection connection;
+    if (const std::string missing = Missing(connection); !missing.empty()) {
+      std::fprintf(stderr, "onscreen-keyboard: %s\n", missing.c_str());
+      return 1;
+    }
+    WaylandInputServices input(connection);
+    WaylandWindowServices windows(connection.name());
+    WaylandHost host(connection, input, windows);
+    TApplication application(host, windows, input);
+    return ProgramEntry(application);
+  } catch (const std::exception& error) {
+    // Before the application object exists there is no report but this one.
+    std::fprintf(stderr, "onscreen-keyboard: %s\n", error.what());
+    return 1;
+  }
+}

@@ -1,0 +1,5 @@
+#include "platform/wayland/wayland_main.h"
+
+int main() {
+  return WaylandMain();
+}
