@@ -73,3 +73,28 @@ class Win32SinkLog(SinkLog):
         poll(lambda: len(self.messages()) >= count, timeout=timeout,
              what=f"{count} keyboard messages in the sink")
         return self.messages()[:count]
+
+
+class WaylandSinkLog(SinkLog):
+    """The Wayland sink's lines: keyboard focus, keys with their keysyms, modifier states."""
+
+    def keys(self):
+        events = []
+        for words in (line.split() for line in self.lines()):
+            if words[0] in ("press", "release"):
+                fields = dict(word.split("=", 1) for word in words[1:])
+                text = "" if fields["text"] == "-" else bytes.fromhex(fields["text"]).decode()
+                mods = [] if fields["mods"] == "-" else fields["mods"].split(",")
+                events.append({"kind": words[0], "key": int(fields["key"]),
+                               "name": fields["name"], "mods": mods, "text": text})
+        return events
+
+    def focus_changes(self):
+        return [line for line in self.lines() if line in ("enter", "leave")]
+
+    def wait_for_keys(self, count, what="key events", timeout=10.0):
+        return poll(lambda: (lambda keys: keys if len(keys) >= count else None)(self.keys()),
+                    timeout=timeout, what=f"{count} {what}")
+
+    def typed(self):
+        return "".join(key["text"] for key in self.keys() if key["kind"] == "press")

@@ -7,15 +7,19 @@
 set -euo pipefail
 
 build=(g++ cmake ninja-build pkg-config libx11-dev libxft-dev libxtst-dev libxi-dev
-       fonts-dejavu-core fonts-dejavu-extra fonts-liberation)
+       libwayland-dev libwayland-bin wayland-protocols plasma-wayland-protocols libxkbcommon-dev
+       libfontconfig-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra fonts-liberation)
 demo=(xvfb openbox xdotool x11-utils imagemagick python3)
 # The other window managers the tests run the keyboard under, each with what its stock
 # configuration calls on: fluxbox sets its wallpaper with feh (which it recommends), openbox's
 # Print runs scrot, xfwm4 reads its settings from xfconf over a D-Bus session of its own; setxkbmap
 # switches layouts under a running keyboard.
 desktops=(fluxbox feh xfwm4 xfconf dbus-daemon scrot x11-xkb-utils)
+# The Wayland desktops: headless sway as Debian sets it up (its stock configuration names a
+# wallpaper from sway-backgrounds), grim for the pixels, and the applications typed into.
+wayland=(sway sway-backgrounds grim foot)
 test=("${build[@]}" "${demo[@]}" libgtest-dev libbenchmark-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
-      wine64 fonts-wine xterm clang-format strace dpkg-dev file libxdamage-dev "${desktops[@]}")
+      wine64 fonts-wine xterm clang-format strace dpkg-dev file libxdamage-dev "${desktops[@]}" "${wayland[@]}")
 
 case "${1:-}" in
   build) wanted=("${build[@]}") ;;

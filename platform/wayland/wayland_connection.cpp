@@ -2,21 +2,20 @@
 // outputs' scales, and one clear line for whatever ends the connection.
 #include "platform/wayland/wayland_connection.h"
 
+#include <fake-input-client.h>
+#include <fractional-scale-v1-client.h>
 #include <poll.h>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <viewporter-client.h>
+#include <virtual-keyboard-unstable-v1-client.h>
+#include <wlr-layer-shell-unstable-v1-client.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
-
-#include "fake-input-client.h"
-#include "fractional-scale-v1-client.h"
-#include "viewporter-client.h"
-#include "virtual-keyboard-unstable-v1-client.h"
-#include "wlr-layer-shell-unstable-v1-client.h"
 
 namespace {
 
@@ -48,8 +47,8 @@ struct WaylandConnectionListeners {
   }
   static void Enter(void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {}
   static void Leave(void*, wl_keyboard*, std::uint32_t, wl_surface*) {}
-  static void Key(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t,
-                  std::uint32_t) {}
+  static void Key(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {
+  }
   static void Modifiers(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t,
                         std::uint32_t, std::uint32_t) {}
   static void RepeatInfo(void*, wl_keyboard*, std::int32_t, std::int32_t) {}
@@ -80,15 +79,13 @@ struct WaylandConnectionListeners {
   static void PointerAxisSource(void*, wl_pointer*, std::uint32_t) {}
   static void PointerAxisStop(void*, wl_pointer*, std::uint32_t, std::uint32_t) {}
   static void PointerAxisDiscrete(void*, wl_pointer*, std::uint32_t, std::int32_t) {}
-  static constexpr wl_pointer_listener pointer{PointerEnter,      PointerLeave,   PointerMotion,
-                                               PointerButton,     PointerAxis,    PointerFrame,
-                                               PointerAxisSource, PointerAxisStop,
-                                               PointerAxisDiscrete,
-                                               nullptr};  // from version 8; ours is 5
+  static constexpr wl_pointer_listener pointer{
+      PointerEnter,        PointerLeave, PointerMotion,     PointerButton,
+      PointerAxis,         PointerFrame, PointerAxisSource, PointerAxisStop,
+      PointerAxisDiscrete, nullptr};  // from version 8; ours is 5
 
   static void OutputGeometry(void*, wl_output*, std::int32_t, std::int32_t, std::int32_t,
-                             std::int32_t, std::int32_t, const char*, const char*,
-                             std::int32_t) {}
+                             std::int32_t, std::int32_t, const char*, const char*, std::int32_t) {}
   static void OutputMode(void* data, wl_output* output, std::uint32_t flags, std::int32_t width,
                          std::int32_t height, std::int32_t) {
     auto* connection = static_cast<WaylandConnection*>(data);
@@ -108,8 +105,8 @@ struct WaylandConnectionListeners {
       found->scale = std::max(1, factor);
   }
   // The names come from version 4; ours is 2.
-  static constexpr wl_output_listener output{OutputGeometry, OutputMode, OutputDone, OutputScale,
-                                             nullptr, nullptr};
+  static constexpr wl_output_listener output{OutputGeometry, OutputMode, OutputDone,
+                                             OutputScale,    nullptr,    nullptr};
 };
 
 WaylandConnection::WaylandConnection() {
@@ -268,6 +265,5 @@ std::string WaylandConnection::Failure() const {
   if (error == 0 || error == EPIPE || error == ECONNRESET) {
     return "the connection to the Wayland compositor " + name_ + " was lost";
   }
-  return "the connection to the Wayland compositor " + name_ + " failed: " +
-         std::strerror(error);
+  return "the connection to the Wayland compositor " + name_ + " failed: " + std::strerror(error);
 }

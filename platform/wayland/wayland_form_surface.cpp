@@ -3,16 +3,16 @@
 // repaint of what changed.
 #include "platform/wayland/wayland_form_surface.h"
 
+#include <fractional-scale-v1-client.h>
 #include <linux/input-event-codes.h>
+#include <viewporter-client.h>
+#include <wlr-layer-shell-unstable-v1-client.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "fractional-scale-v1-client.h"
 #include "platform/wayland/wayland_control_drawing.h"
 #include "toolkit/platform_events.h"
-#include "viewporter-client.h"
-#include "wlr-layer-shell-unstable-v1-client.h"
 
 namespace {
 
@@ -93,8 +93,8 @@ void WaylandFormSurface::CreateRole() {
   // A fractional scale needs both: the scale to draw at, and a viewport to show the larger
   // buffer at the surface's size.
   if (connection_.fractionalScales() != nullptr && connection_.viewporter() != nullptr) {
-    fractional_ =
-        wp_fractional_scale_manager_v1_get_fractional_scale(connection_.fractionalScales(), surface_);
+    fractional_ = wp_fractional_scale_manager_v1_get_fractional_scale(
+        connection_.fractionalScales(), surface_);
     wp_fractional_scale_v1_add_listener(fractional_, &WaylandFormSurfaceListeners::fractional,
                                         this);
     viewport_ = wp_viewporter_get_viewport(connection_.viewporter(), surface_);
@@ -167,8 +167,8 @@ void WaylandFormSurface::ScaleChanged() {
   } else {
     int whole = 1;
     for (const WaylandOutput& output : connection_.Outputs()) {
-      const bool on = entered_.empty() || std::find(entered_.begin(), entered_.end(),
-                                                    output.output) != entered_.end();
+      const bool on = entered_.empty() ||
+                      std::find(entered_.begin(), entered_.end(), output.output) != entered_.end();
       if (on) whole = std::max(whole, output.scale);
     }
     scale = whole;
@@ -224,7 +224,8 @@ const ControlRef* WaylandFormSurface::ClickableAt(int x, int y) const {
 }
 
 void WaylandFormSurface::MarkPressed() {
-  if (pressed_ != nullptr) dirty_[static_cast<std::size_t>(pressed_ - form_.Controls().data())] = true;
+  if (pressed_ != nullptr)
+    dirty_[static_cast<std::size_t>(pressed_ - form_.Controls().data())] = true;
 }
 
 // No two controls of the form overlap, so a control drawn again on the window's colour looks
@@ -262,7 +263,8 @@ PixelRect WaylandFormSurface::Repaint() {
 
 void WaylandFormSurface::PaintIfNeeded() {
   if (!configured_ || canvas_ == nullptr || fonts_ == nullptr) return;
-  const bool any = allDirty_ || stripDirty_ || std::find(dirty_.begin(), dirty_.end(), true) != dirty_.end();
+  const bool any =
+      allDirty_ || stripDirty_ || std::find(dirty_.begin(), dirty_.end(), true) != dirty_.end();
   if (any) {
     const PixelRect changed = Repaint();
     buffers_->Damage(changed);
@@ -372,7 +374,8 @@ void WaylandFormSurface::Move(double dx, double dy) {
   int left = left_ + static_cast<int>(std::lround(dx));
   int top = top_ + static_cast<int>(std::lround(dy));
   for (const WaylandOutput& output : connection_.Outputs()) {
-    if (!entered_.empty() && std::find(entered_.begin(), entered_.end(), output.output) == entered_.end())
+    if (!entered_.empty() &&
+        std::find(entered_.begin(), entered_.end(), output.output) == entered_.end())
       continue;
     if (output.width <= 0 || output.height <= 0) continue;
     left = std::clamp(left, 0, std::max(0, output.width / output.scale - logicalWidth_));

@@ -2,18 +2,18 @@
 // virtual keyboard, the modifiers the toggles hold, and the locks' state kept by the layer.
 #include "platform/wayland/wayland_input_services.h"
 
+#include <fake-input-client.h>
 #include <linux/input-event-codes.h>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <virtual-keyboard-unstable-v1-client.h>
 
 #include <ctime>
 #include <stdexcept>
 
-#include "fake-input-client.h"
 #include "keys/pc_scan_codes.h"
 #include "keys/virtual_keys.h"
 #include "platform/wayland/wayland_key_table.h"
-#include "virtual-keyboard-unstable-v1-client.h"
 
 namespace {
 
@@ -100,7 +100,8 @@ void WaylandInputServices::SeatKeymapChanged() {
   if (keyboard_ == nullptr) return;
   std::string text = connection_.SeatKeymap();
   if (text.empty() && uploaded_.empty()) {
-    xkb_keymap* fallback = xkb_keymap_new_from_names(context_, nullptr, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    xkb_keymap* fallback =
+        xkb_keymap_new_from_names(context_, nullptr, XKB_KEYMAP_COMPILE_NO_FLAGS);
     if (fallback == nullptr) throw std::runtime_error("no XKB keymap could be compiled");
     char* written = xkb_keymap_get_as_string(fallback, XKB_KEYMAP_FORMAT_TEXT_V1);
     text = written != nullptr ? written : "";
@@ -112,9 +113,8 @@ void WaylandInputServices::SeatKeymapChanged() {
 }
 
 void WaylandInputServices::UploadKeymap(const std::string& text) {
-  xkb_keymap* keymap =
-      xkb_keymap_new_from_string(context_, text.c_str(), XKB_KEYMAP_FORMAT_TEXT_V1,
-                                 XKB_KEYMAP_COMPILE_NO_FLAGS);
+  xkb_keymap* keymap = xkb_keymap_new_from_string(context_, text.c_str(), XKB_KEYMAP_FORMAT_TEXT_V1,
+                                                  XKB_KEYMAP_COMPILE_NO_FLAGS);
   if (keymap == nullptr) return;  // a keymap we cannot read is one we cannot reason about
   masks_.shift = ModifiersOf(keymap, KEY_LEFTSHIFT, false);
   masks_.control = ModifiersOf(keymap, KEY_LEFTCTRL, false);
@@ -132,7 +132,8 @@ void WaylandInputServices::UploadKeymap(const std::string& text) {
 }
 
 void WaylandInputServices::SendKey(std::uint32_t evdev, bool press) {
-  const std::uint32_t state = press ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED;
+  const std::uint32_t state =
+      press ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED;
   if (keyboard_ != nullptr) {
     zwp_virtual_keyboard_v1_key(keyboard_, NowMilliseconds(), evdev, state);
   } else if (connection_.fakeInput() != nullptr) {
@@ -192,7 +193,7 @@ void WaylandInputServices::keybd_event(KeyByte bVk, KeyByte /*bScan*/, KeyFlags 
     if (HeldMask() != 0) SendModifiers(HeldMask());
     SendKey(evdev, true);
     // Windows flips a lock on its key's press; so does the state kept here.
-    bool* lock = bVk == vk::Capital ? &capsOn_
+    bool* lock = bVk == vk::Capital   ? &capsOn_
                  : bVk == vk::NumLock ? &numOn_
                  : bVk == vk::Scroll  ? &scrollOn_
                                       : nullptr;
@@ -223,8 +224,8 @@ unsigned WaylandInputServices::MapVirtualKeyA(unsigned uCode, unsigned uMapType)
 KeyState WaylandInputServices::GetKeyState(int nVirtKey) {
   if (nVirtKey < 0 || nVirtKey > 0xFF) return 0;
   const auto virtualKey = static_cast<KeyByte>(nVirtKey);
-  const bool on = (virtualKey == vk::Capital && capsOn_) ||
-                  (virtualKey == vk::NumLock && numOn_) || (virtualKey == vk::Scroll && scrollOn_);
+  const bool on = (virtualKey == vk::Capital && capsOn_) || (virtualKey == vk::NumLock && numOn_) ||
+                  (virtualKey == vk::Scroll && scrollOn_);
   const KeyState lockBit = on ? 1 : 0;
   bool held = false;
   if (bool* flag = HeldFlagOf(virtualKey)) {

@@ -18,11 +18,13 @@ std::string Missing(const WaylandConnection& connection) {
   const std::string at = "the Wayland compositor " + connection.name();
   if (connection.virtualKeyboards() == nullptr && connection.fakeInput() == nullptr) {
     if (connection.IsGnome()) {
-      return at + " is GNOME's, which lets no client type (it offers neither "
-                  "zwp_virtual_keyboard_manager_v1 nor org_kde_kwin_fake_input)";
+      return at +
+             " is GNOME's, which lets no client type (it offers neither "
+             "zwp_virtual_keyboard_manager_v1 nor org_kde_kwin_fake_input)";
     }
-    return at + " offers no way for a client to type (neither zwp_virtual_keyboard_manager_v1 "
-                "nor org_kde_kwin_fake_input)";
+    return at +
+           " offers no way for a client to type (neither zwp_virtual_keyboard_manager_v1 "
+           "nor org_kde_kwin_fake_input)";
   }
   if (connection.layerShell() == nullptr) {
     return at + " offers no zwlr_layer_shell_v1 to show the keyboard above the windows";

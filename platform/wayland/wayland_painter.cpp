@@ -79,8 +79,8 @@ PixelRect PixelRect::Clipped(int clipWidth, int clipHeight) const {
   return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }
 
-WaylandFont::WaylandFont(FT_Library library, const std::string& family, double pixelSize,
-                         bool bold, bool condensed) {
+WaylandFont::WaylandFont(FT_Library library, const std::string& family, double pixelSize, bool bold,
+                         bool condensed) {
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixelSize);
@@ -280,7 +280,7 @@ void WaylandCanvas::Circle(const PixelRect& box, Rgb outline, Rgb fill, int line
   const double strokeRadius = (diameter - lineWidth) / 2;
   const PixelRect bounds =
       PixelRect{box.x, static_cast<int>(centreY - radius), box.width, box.width}.Clipped(width_,
-                                                                                       height_);
+                                                                                         height_);
   for (int y = bounds.y; y < bounds.y + bounds.height; ++y) {
     for (int x = bounds.x; x < bounds.x + bounds.width; ++x) {
       const double distance = std::hypot(x + 0.5 - centreX, y + 0.5 - centreY);
@@ -381,9 +381,9 @@ WaylandBuffers::WaylandBuffers(wl_shm* shm, int width, int height)
   close(fd);
   static constexpr wl_buffer_listener listener{Release};
   for (std::size_t index = 0; index < slots_.size(); ++index) {
-    slots_[index].buffer = wl_shm_pool_create_buffer(pool, static_cast<std::int32_t>(one * index),
-                                                     width, height, width * 4,
-                                                     WL_SHM_FORMAT_XRGB8888);
+    slots_[index].buffer =
+        wl_shm_pool_create_buffer(pool, static_cast<std::int32_t>(one * index), width, height,
+                                  width * 4, WL_SHM_FORMAT_XRGB8888);
     slots_[index].stale = {0, 0, width, height};
     wl_buffer_add_listener(slots_[index].buffer, &listener, &slots_[index]);
   }

@@ -30,8 +30,9 @@ std::string FileNameOf(const std::string& displayName) {
 std::string RuntimeDirectory() {
   const char* directory = std::getenv("XDG_RUNTIME_DIR");
   if (directory == nullptr || *directory == '\0') {
-    throw std::runtime_error("XDG_RUNTIME_DIR is not set, so the keyboard cannot tell whether it "
-                             "already runs in this session");
+    throw std::runtime_error(
+        "XDG_RUNTIME_DIR is not set, so the keyboard cannot tell whether it "
+        "already runs in this session");
   }
   return directory;
 }
@@ -39,7 +40,8 @@ std::string RuntimeDirectory() {
 sockaddr_un AddressOf(const std::string& path) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  if (path.size() >= sizeof address.sun_path) throw std::runtime_error("the path " + path + " is too long for a socket");
+  if (path.size() >= sizeof address.sun_path)
+    throw std::runtime_error("the path " + path + " is too long for a socket");
   std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
   return address;
 }

@@ -4,14 +4,13 @@
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
+#include <xdg-shell-client.h>
 #include <xkbcommon/xkbcommon.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
-
-#include "xdg-shell-client.h"
 
 namespace {
 
@@ -45,9 +44,9 @@ void Keymap(void* data, wl_keyboard*, std::uint32_t, int fd, std::uint32_t size)
   void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
   close(fd);
   if (mapped == MAP_FAILED) return;
-  xkb_keymap* keymap = xkb_keymap_new_from_string(sink.context, static_cast<const char*>(mapped),
-                                                  XKB_KEYMAP_FORMAT_TEXT_V1,
-                                                  XKB_KEYMAP_COMPILE_NO_FLAGS);
+  xkb_keymap* keymap =
+      xkb_keymap_new_from_string(sink.context, static_cast<const char*>(mapped),
+                                 XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
   munmap(mapped, size);
   if (keymap == nullptr) return;
   if (sink.state != nullptr) xkb_state_unref(sink.state);
@@ -117,9 +116,15 @@ constexpr wl_keyboard_listener kKeyboard{Keymap, Enter, Leave, Key, Modifiers, R
 
 void Capabilities(void* data, wl_seat* seat, std::uint32_t capabilities) {
   auto& sink = *static_cast<Sink*>(data);
-  if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0 && sink.keyboard == nullptr) {
+  const bool keyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
+  if (keyboard && sink.keyboard == nullptr) {
     sink.keyboard = wl_seat_get_keyboard(seat);
     wl_keyboard_add_listener(sink.keyboard, &kKeyboard, &sink);
+  } else if (!keyboard && sink.keyboard != nullptr) {
+    // A seat whose only keyboards were virtual ones has none once their clients are gone.
+    wl_keyboard_release(sink.keyboard);
+    sink.keyboard = nullptr;
+    Line(sink, "no-keyboard");
   }
 }
 
@@ -163,8 +168,8 @@ void Draw(Sink& sink) {
   const int size = stride * sink.height;
   const int fd = memfd_create("sink", MFD_CLOEXEC);
   if (fd < 0 || ftruncate(fd, size) != 0) return;
-  void* pixels = mmap(nullptr, static_cast<std::size_t>(size), PROT_READ | PROT_WRITE, MAP_SHARED,
-                      fd, 0);
+  void* pixels =
+      mmap(nullptr, static_cast<std::size_t>(size), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
   if (pixels != MAP_FAILED) {
     auto* words = static_cast<std::uint32_t*>(pixels);
     for (int i = 0; i < sink.width * sink.height; ++i) words[i] = 0xFFFAFAF0;

@@ -2,13 +2,12 @@
 // pointer commands of its own IPC (sway's `seat - cursor`) to no client until the seat has one.
 // The pointer sends nothing itself; it lasts until this program is ended.
 #include <wayland-client.h>
+#include <wlr-virtual-pointer-unstable-v1-client.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
-
-#include "wlr-virtual-pointer-unstable-v1-client.h"
 
 namespace {
 
@@ -46,7 +45,8 @@ int main() {
     std::fprintf(stderr, "wayland seat pointer: the compositor offers no virtual pointer\n");
     return 1;
   }
-  zwlr_virtual_pointer_v1* pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(manager, seat);
+  zwlr_virtual_pointer_v1* pointer =
+      zwlr_virtual_pointer_manager_v1_create_virtual_pointer(manager, seat);
   wl_display_roundtrip(display);
   std::printf("ready\n");
   std::fflush(stdout);

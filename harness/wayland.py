@@ -1,0 +1,187 @@
+"""A private headless sway for the Wayland end-to-end tests, with its stock configuration.
+
+sway refuses to run as root, so as root it runs as the unprivileged user `nobody`, in a runtime
+directory of its own; root's clients (the keyboard, the sink, the applications) connect to its
+socket all the same. Started without input devices, its seat has neither pointer nor keyboard,
+and `swaymsg seat - cursor ...` reaches no client until a client has made a virtual pointer and
+a virtual keyboard: the seat pointer of tests/sink makes the one, the keyboard the other.
+
+Paths: OSK_WAYLAND_PROGRAM (the keyboard), OSK_WAYLAND_SINK, OSK_WAYLAND_SEAT_POINTER.
+"""
+
+import glob
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+
+from harness.desktop import poll
+from harness.keyboard import Keyboard
+from harness.layout import Layout
+from harness.settings import setting
+from harness.sinks import WaylandSinkLog
+
+# The caption strip the Wayland layer draws above the client area, in layout pixels.
+STRIP_HEIGHT = 22
+CLOSE_BOX_WIDTH = 34
+NOBODY = 65534
+
+
+class SwayDesktop:
+    """sway on a headless output of its own, 1280x1024 unless told otherwise."""
+
+    def __init__(self, width=1280, height=1024, scale=1, layout=None, compositor="sway"):
+        self.width, self.height, self.scale = width, height, scale
+        self.layout = layout or Layout()
+        self.compositor = compositor
+        self.processes = []
+        self.tmp = tempfile.mkdtemp(prefix="osk-wayland-")
+        self.runtime = os.path.join(self.tmp, "runtime")
+        self.home = os.path.join(self.tmp, "home")
+        self.display = None
+        self.sway = None
+
+    @property
+    def env(self):
+        env = {key: value for key, value in os.environ.items()
+               if key not in ("DISPLAY", "WAYLAND_DISPLAY", "SWAYSOCK")
+               and not key.startswith("XDG_")}
+        env["XDG_RUNTIME_DIR"] = self.runtime
+        if self.display:
+            env["WAYLAND_DISPLAY"] = self.display
+        sockets = glob.glob(os.path.join(self.runtime, "sway-ipc.*.sock"))
+        if sockets:
+            env["SWAYSOCK"] = sockets[0]
+        return env
+
+    def __enter__(self):
+        os.chmod(self.tmp, 0o755)
+        os.makedirs(self.runtime, mode=0o700)
+        os.makedirs(self.home)
+        as_root = os.geteuid() == 0
+        if as_root:
+            os.chown(self.runtime, NOBODY, NOBODY)
+            os.chown(self.home, NOBODY, NOBODY)
+        env = {"HOME": self.home, "XDG_RUNTIME_DIR": self.runtime, "PATH": os.environ["PATH"],
+               "WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1",
+               "LANG": os.environ.get("LANG", "C.UTF-8")}
+        argv = ["sway"] if self.compositor == "sway" else [self.compositor]
+        if as_root:
+            argv = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups",
+                    *argv]
+        # Its own session, so that what it starts (swaybar, swaybg, the bar's status loop) ends
+        # with it.
+        with open(os.path.join(self.tmp, "compositor.log"), "w") as log:
+            self.sway = subprocess.Popen(argv, env=env, cwd=self.home, start_new_session=True,
+                                         stdout=subprocess.DEVNULL, stderr=log)
+        self.display = poll(self._socket, timeout=20, what=f"{self.compositor}'s socket")
+        if self.compositor == "sway":
+            poll(lambda: "SWAYSOCK" in self.env, what="sway's IPC socket")
+            self.swaymsg(f"output * resolution {self.width}x{self.height} scale {self.scale}")
+        pointer = self.start([setting("OSK_WAYLAND_SEAT_POINTER")], stdout=subprocess.PIPE)
+        with pointer.stdout:
+            if pointer.stdout.readline().strip() != b"ready":
+                raise RuntimeError("the seat pointer did not start")
+        return self
+
+    def _socket(self):
+        for path in glob.glob(os.path.join(self.runtime, "wayland-*")):
+            if not path.endswith(".lock"):
+                return os.path.basename(path)
+        if self.sway.poll() is not None:
+            raise RuntimeError(f"{self.compositor} ended at start (see compositor.log)")
+        return None
+
+    def __exit__(self, *exc):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+        for process in reversed(self.processes):
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+        if self.sway is not None:
+            try:
+                os.killpg(self.sway.pid, signal.SIGTERM)
+                self.sway.wait(timeout=10)
+            except (ProcessLookupError, subprocess.TimeoutExpired):
+                pass
+            try:
+                os.killpg(self.sway.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            self.sway.wait()
+        shutil.rmtree(self.tmp, ignore_errors=True)
+        return False
+
+    def start(self, argv, **kwargs):
+        """Starts a client of this compositor; it is ended with the desktop."""
+        kwargs.setdefault("stdout", subprocess.DEVNULL)
+        kwargs.setdefault("stderr", subprocess.DEVNULL)
+        process = subprocess.Popen(argv, env=kwargs.pop("env", self.env), **kwargs)
+        self.processes.append(process)
+        return process
+
+    def run(self, argv, check=True, timeout=30, env=None):
+        result = subprocess.run(argv, env=env or self.env, capture_output=True, text=True,
+                                timeout=timeout)
+        if check and result.returncode != 0:
+            raise RuntimeError(f"{argv[0]} failed ({result.returncode}): {result.stderr.strip()}")
+        return result.stdout
+
+    def swaymsg(self, *commands):
+        return self.run(["swaymsg", "; ".join(commands)])
+
+    # A click as a touch screen makes it: the move and the press in one request.
+    def click(self, x, y, button=1):
+        self.swaymsg(f"seat - cursor set {x} {y}", f"seat - cursor press button{button}",
+                     f"seat - cursor release button{button}")
+
+    def press_and_release_apart(self, x_down, y_down, x_up, y_up):
+        self.swaymsg(f"seat - cursor set {x_down} {y_down}", "seat - cursor press button1",
+                     f"seat - cursor set {x_up} {y_up}", "seat - cursor release button1")
+
+    def move_pointer(self, x, y):
+        self.swaymsg(f"seat - cursor set {x} {y}")
+
+    def screenshot(self, path, region=None):
+        argv = ["grim"]
+        if region:
+            x, y, w, h = region
+            argv += ["-g", f"{x},{y} {w}x{h}"]
+        self.run(argv + [path])
+        return path
+
+    def pixel(self, x, y):
+        """The colour at output coordinates as (r, g, b)."""
+        data = subprocess.run(["grim", "-g", f"{x},{y} 1x1", "-t", "ppm", "-"], env=self.env,
+                              capture_output=True, check=True).stdout
+        return tuple(data[-3:])
+
+    # The keyboard's surface is placed by its margins from the output's corner: the form's own
+    # place, its client area below the caption strip.
+    def geometry(self, window):
+        left, top = self.layout.origin
+        width, height = self.layout.client_size
+        return left, top + STRIP_HEIGHT, width, height
+
+    def start_keyboard(self, argv=None, wait=True, **kwargs):
+        process = self.start(argv or [setting("OSK_WAYLAND_PROGRAM")], **kwargs)
+        keyboard = Keyboard(self, "keyboard", self.layout)
+        if wait:
+            # The client area's ground, the form's blue, shows once the surface is mapped.
+            x, y = keyboard.at(self.layout.client_size[0] - 2, self.layout.client_size[1] - 2)
+            poll(lambda: process.poll() is not None or self.pixel(x, y) == (0, 120, 215),
+                 what="the keyboard's surface")
+            if process.poll() is not None:
+                raise RuntimeError(f"the keyboard ended at start ({process.returncode})")
+        return process, keyboard
+
+    def start_sink(self, name="sink.log"):
+        log = WaylandSinkLog(os.path.join(self.tmp, name))
+        process = self.start([setting("OSK_WAYLAND_SINK"), log.path, "wayland keylog sink"])
+        poll(lambda: "enter" in log.lines(), what="the sink to get the keyboard focus")
+        return process, log

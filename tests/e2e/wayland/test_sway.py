@@ -1,0 +1,129 @@
+"""The Wayland keyboard under headless sway with its stock configuration, clicked through sway's
+own seat commands: what it types arrives exactly in a native Wayland client that keeps the
+keyboard focus throughout, the toggles and locks act on the next key, and one copy runs."""
+
+import os
+import signal
+import unittest
+
+from harness.desktop import poll
+from harness.layout import Layout
+from harness.wayland import CLOSE_BOX_WIDTH, STRIP_HEIGHT, SwayDesktop
+
+LIME, WHITE = (0, 255, 0), (255, 255, 255)
+SENTENCE = "Hello, World! \"Quotes\" & {braces} ~ 50% (a+b=c) <x_y> #1 $2 @3 ^4 *5 |6? `7` :8;"
+
+
+class Typing(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.desk = SwayDesktop().__enter__()
+        cls.program, cls.keyboard = cls.desk.start_keyboard()
+        _, cls.log = cls.desk.start_sink()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.desk.__exit__(None, None, None)
+
+    def presses_after(self, before, count):
+        keys = self.log.wait_for_keys(before + count)
+        return [key for key in keys[before:] if key["kind"] == "press"]
+
+    def test_a_sentence_with_shifted_symbols_arrives_exactly(self):
+        before = len(self.log.keys())
+        self.keyboard.type(SENTENCE)
+        poll(lambda: self.log.typed().endswith(SENTENCE), what="the whole sentence")
+        typed = "".join(k["text"] for k in self.log.keys()[before:] if k["kind"] == "press")
+        self.assertEqual(typed, SENTENCE)
+        # The sink had the focus before the first click and never lost it.
+        self.assertEqual(self.log.focus_changes(), ["enter"])
+
+    def test_ctrl_and_alt_go_out_with_the_next_key_only(self):
+        before = len(self.log.keys())
+        for control in ("Lctrl", "Button78", "Lctrl", "Ralt", "Button77", "Ralt", "Button78"):
+            self.keyboard.click(control)
+        presses = self.presses_after(before, 10)
+        letters = [(p["name"], p["mods"]) for p in presses if p["name"] in ("c", "x")]
+        self.assertEqual(letters, [("c", ["Control"]), ("x", ["Mod1"]), ("c", [])])
+        self.assertEqual(self.log.focus_changes(), ["enter"])
+
+    def test_caps_lock_makes_the_next_letter_upper_case_and_lights_its_lamp(self):
+        self.assertEqual(self.keyboard.colour_at_centre("Shape2"), WHITE)
+        before = len(self.log.keys())
+        self.keyboard.click("Button59")
+        poll(lambda: self.keyboard.colour_at_centre("Shape2") == LIME, what="the Caps lamp lit")
+        self.keyboard.click("Button60")
+        self.keyboard.click("Button59")
+        poll(lambda: self.keyboard.colour_at_centre("Shape2") == WHITE, what="the Caps lamp out")
+        self.keyboard.click("Button60")
+        presses = self.presses_after(before, 8)
+        self.assertEqual([(p["name"], p["text"]) for p in presses],
+                         [("Caps_Lock", ""), ("A", "A"), ("Caps_Lock", ""), ("a", "a")])
+
+    def test_a_second_copy_ends_and_the_focus_stays(self):
+        copies = [self.desk.start_keyboard(wait=False)[0] for _ in range(3)]
+        for copy in copies:
+            self.assertEqual(copy.wait(timeout=20), 0)
+        self.assertIsNone(self.program.poll())
+        before = len(self.log.keys())
+        self.keyboard.click("Button60")
+        self.assertEqual(self.presses_after(before, 2)[0]["text"], "a")
+        self.assertEqual(self.log.focus_changes(), ["enter"])
+
+
+class Copies(unittest.TestCase):
+    def test_thirty_started_at_once_leave_one(self):
+        with SwayDesktop() as desk:
+            copies = [desk.start_keyboard(wait=False)[0] for _ in range(30)]
+            poll(lambda: sum(copy.poll() is None for copy in copies) <= 1, timeout=30,
+                 what="all copies but one to end")
+            running = [copy for copy in copies if copy.poll() is None]
+            self.assertEqual(len(running), 1)
+            self.assertEqual([copy.returncode for copy in copies if copy not in running],
+                             [0] * 29)
+            _, log = desk.start_sink()
+            keyboard = desk.start_keyboard(wait=False)[1]
+            keyboard.click("Button60")
+            self.assertEqual(log.wait_for_keys(2)[0]["text"], "a")
+
+
+class Ends(unittest.TestCase):
+    """However the keyboard ends, with toggles down, the next key arrives without modifiers."""
+
+    def test_every_end_leaves_nothing_held(self):
+        layout = Layout()
+        left, top = layout.origin
+        close_box = (left + layout.client_size[0] - CLOSE_BOX_WIDTH // 2, top + STRIP_HEIGHT // 2)
+        with SwayDesktop(layout=layout) as desk:
+            # The seat has a keyboard, and the sink the focus, once a keyboard has started.
+            program, keyboard = desk.start_keyboard()
+            _, log = desk.start_sink()
+            for end in ("SIGTERM", "SIGKILL", "close box"):
+                with self.subTest(end):
+                    if program is None:
+                        program, keyboard = desk.start_keyboard()
+                    for toggle in ("LeftShift", "Lctrl", "Lalt"):
+                        keyboard.click(toggle)
+                    before = len(log.keys())
+                    keyboard.click("Button60")
+                    self.assertEqual(log.wait_for_keys(before + 8)[before + 3]["mods"],
+                                     ["Shift", "Control", "Mod1"])
+                    if end == "close box":
+                        desk.click(*close_box)
+                    else:
+                        os.kill(program.pid, getattr(signal, end))
+                    program.wait(timeout=10)
+                    self.assertEqual(program.returncode, 0 if end != "SIGKILL" else -9)
+                    # A fresh copy types into the same sink: nothing of the last one is held.
+                    after, keyboard = desk.start_keyboard()
+                    before = len(log.keys())
+                    keyboard.click("Button60")
+                    key = log.wait_for_keys(before + 2)[before]
+                    self.assertEqual((key["name"], key["mods"]), ("a", []))
+                    after.terminate()
+                    after.wait(timeout=10)
+                    program = None
+
+
+if __name__ == "__main__":
+    unittest.main()

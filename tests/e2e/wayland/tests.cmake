@@ -1,0 +1,16 @@
+# The Wayland program end to end under headless sway with its stock configuration: each script
+# starts its own compositor, so they run in parallel with each other and with the X11 tests.
+find_program(SWAY sway REQUIRED)
+
+set(WAYLAND_E2E_ENVIRONMENT
+    OSK_WAYLAND_PROGRAM=$<TARGET_FILE:onscreen-keyboard-wayland>
+    OSK_WAYLAND_SINK=$<TARGET_FILE:wayland_keylog_sink>
+    OSK_WAYLAND_SEAT_POINTER=$<TARGET_FILE:wayland_seat_pointer>
+    OSK_ARTIFACTS=${CMAKE_BINARY_DIR}/e2e-artifacts)
+
+foreach(script sway)
+  add_e2e_test(wayland_e2e.${script} ${CMAKE_CURRENT_LIST_DIR}/test_${script}.py
+               ARGS -v
+               ENVIRONMENT ${WAYLAND_E2E_ENVIRONMENT}
+               PROPERTIES TIMEOUT 240 LABELS e2e)
+endforeach()
