@@ -10,6 +10,7 @@ Paths: OSK_WAYLAND_PROGRAM (the keyboard), OSK_WAYLAND_SINK, OSK_WAYLAND_SEAT_PO
 """
 
 import glob
+import json
 import os
 import shutil
 import signal
@@ -134,6 +135,26 @@ class SwayDesktop:
 
     def swaymsg(self, *commands):
         return self.run(["swaymsg", "; ".join(commands)])
+
+    def focused_app(self):
+        """The app_id of the window sway gives the keyboard focus, or None."""
+        def find(node):
+            if node.get("focused"):
+                return node.get("app_id")
+            for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                found = find(child)
+                if found:
+                    return found
+            return None
+        return find(json.loads(self.run(["swaymsg", "-t", "get_tree"])))
+
+    def application_env(self):
+        """For applications: their Wayland backends, and a home of their own."""
+        env = self.env
+        home = os.path.join(self.tmp, "application-home")
+        os.makedirs(home, exist_ok=True)
+        env.update(HOME=home, GDK_BACKEND="wayland", QT_QPA_PLATFORM="wayland", NO_AT_BRIDGE="1")
+        return env
 
     # A click as a touch screen makes it: the move and the press in one request.
     def click(self, x, y, button=1):

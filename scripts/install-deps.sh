@@ -16,8 +16,9 @@ demo=(xvfb openbox xdotool x11-utils imagemagick python3)
 # switches layouts under a running keyboard.
 desktops=(fluxbox feh xfwm4 xfconf dbus-daemon scrot x11-xkb-utils)
 # The Wayland desktops: headless sway as Debian sets it up (its stock configuration names a
-# wallpaper from sway-backgrounds), grim for the pixels, and the applications typed into.
-wayland=(sway sway-backgrounds grim foot)
+# wallpaper from sway-backgrounds), grim for the pixels, and the applications typed into: foot,
+# Mousepad (GTK 3) and FeatherPad (Qt 5, whose Wayland backend is qtwayland5).
+wayland=(sway sway-backgrounds grim foot mousepad featherpad qtwayland5)
 test=("${build[@]}" "${demo[@]}" libgtest-dev libbenchmark-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
       wine64 fonts-wine xterm clang-format strace dpkg-dev file libxdamage-dev "${desktops[@]}" "${wayland[@]}")
 

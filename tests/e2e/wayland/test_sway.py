@@ -4,10 +4,12 @@ keyboard focus throughout, the toggles and locks act on the next key, and one co
 
 import os
 import signal
+import subprocess
 import unittest
 
 from harness.desktop import poll
 from harness.layout import Layout
+from harness.settings import setting
 from harness.wayland import CLOSE_BOX_WIDTH, STRIP_HEIGHT, SwayDesktop
 
 LIME, WHITE = (0, 255, 0), (255, 255, 255)
@@ -123,6 +125,26 @@ class Ends(unittest.TestCase):
                     after.terminate()
                     after.wait(timeout=10)
                     program = None
+
+    def test_sway_lets_go_of_what_a_killed_client_held(self):
+        # Why the layer needs no watchdog here: sway releases the keys of a virtual keyboard
+        # whose client dies, and the next keyboard's modifiers replace its state.
+        with SwayDesktop() as desk:
+            _, keyboard = desk.start_keyboard()
+            _, log = desk.start_sink()
+            holder = desk.start([setting("OSK_WAYLAND_HELD_KEYS")], stdout=subprocess.PIPE)
+            with holder.stdout:
+                self.assertEqual(holder.stdout.readline().strip(), b"held")
+            presses = log.wait_for_keys(2)
+            self.assertEqual([(k["kind"], k["name"]) for k in presses], [("press", "Shift_L"), ("press", "B")])
+            holder.kill()
+            holder.wait()
+            released = log.wait_for_keys(4)[2:]
+            self.assertEqual([(k["kind"], k["name"]) for k in released],
+                             [("release", "B"), ("release", "Shift_L")])
+            keyboard.click("Button60")
+            key = log.wait_for_keys(5)[4]
+            self.assertEqual((key["name"], key["mods"]), ("a", []))
 
 
 if __name__ == "__main__":

@@ -6,9 +6,10 @@ set(WAYLAND_E2E_ENVIRONMENT
     OSK_WAYLAND_PROGRAM=$<TARGET_FILE:onscreen-keyboard-wayland>
     OSK_WAYLAND_SINK=$<TARGET_FILE:wayland_keylog_sink>
     OSK_WAYLAND_SEAT_POINTER=$<TARGET_FILE:wayland_seat_pointer>
+    OSK_WAYLAND_HELD_KEYS=$<TARGET_FILE:wayland_held_keys>
     OSK_ARTIFACTS=${CMAKE_BINARY_DIR}/e2e-artifacts)
 
-foreach(script sway)
+foreach(script sway applications)
   add_e2e_test(wayland_e2e.${script} ${CMAKE_CURRENT_LIST_DIR}/test_${script}.py
                ARGS -v
                ENVIRONMENT ${WAYLAND_E2E_ENVIRONMENT}

@@ -1,0 +1,81 @@
+"""Real Wayland applications typed into under headless sway: foot, a GTK editor and a Qt editor,
+each on its Wayland backend. What was typed is read back from what the application did with it."""
+
+import os
+import unittest
+
+from harness.desktop import poll
+from harness.wayland import SwayDesktop
+
+SENTENCE = "Hi, There! <a&b> {c|d} \"e\" 50% ~f_g"
+# A line read by foot's program, then a sleep that only Ctrl+C ends.
+FOOT_PROGRAM = """import subprocess, sys
+marker = sys.argv[1]
+open(marker, "w").write("ready\\n")
+line = input()
+open(marker, "a").write("line " + line + "\\n")
+sleeper = subprocess.Popen(["sleep", "60"])
+try:
+    sleeper.wait()
+except KeyboardInterrupt:
+    sleeper.wait()
+open(marker, "a").write("sleep %d\\n" % sleeper.returncode)
+"""
+
+
+class Applications(unittest.TestCase):
+    def setUp(self):
+        self.desk = SwayDesktop().__enter__()
+        self.addCleanup(self.desk.__exit__, None, None, None)
+        _, self.keyboard = self.desk.start_keyboard()
+        self.enter = next(name for name, row in self.keyboard.layout.controls.items()
+                          if row["accessible_name"] == "Enter")
+
+    def chord(self, toggle, key):
+        for control in (toggle, key, toggle):
+            self.keyboard.click(control)
+
+    def read(self, path):
+        with open(path, encoding="utf-8") as file:
+            return file.read()
+
+    def test_foot_reads_the_line_and_ctrl_c_interrupts_sleep(self):
+        marker = os.path.join(self.desk.tmp, "marker")
+        self.desk.start(["foot", "python3", "-c", FOOT_PROGRAM, marker],
+                        env=self.desk.application_env())
+        poll(lambda: os.path.exists(marker) and "ready" in self.read(marker),
+             what="foot's program")
+        poll(lambda: self.desk.focused_app() == "foot", what="foot to have the focus")
+        self.keyboard.type(SENTENCE)
+        self.keyboard.click(self.enter)
+        poll(lambda: "line " in self.read(marker), what="the line in foot")
+        self.chord("Lctrl", "Button78")  # Ctrl+C
+        poll(lambda: "sleep " in self.read(marker), what="sleep to end")
+        self.assertEqual(self.read(marker), f"ready\nline {SENTENCE}\nsleep -2\n")
+
+    def edit_and_save(self, argv, app_id):
+        path = os.path.join(self.desk.tmp, "typed.txt")
+        open(path, "w").close()
+        self.desk.start(argv + [path], env=self.desk.application_env())
+        poll(lambda: self.desk.focused_app() == app_id, timeout=20, what=f"{app_id} focused")
+        self.keyboard.type(SENTENCE + " ")
+        # Caps Lock: the letters between its two clicks arrive upper case.
+        self.keyboard.click("Button59")
+        self.keyboard.type("ab")
+        self.keyboard.click("Button59")
+        self.keyboard.type("c")
+        self.chord("Lctrl", "Button61")  # Ctrl+S
+        poll(lambda: self.read(path).strip(), what=f"{app_id} to save")
+        self.assertEqual(self.read(path).rstrip("\n"), SENTENCE + " ABc")
+        self.assertEqual(self.desk.focused_app(), app_id)
+
+    def test_a_gtk_editor(self):
+        # Mousepad keeps its settings in dconf, reached over the session's D-Bus.
+        self.edit_and_save(["dbus-run-session", "--", "mousepad"], "mousepad")
+
+    def test_a_qt_editor(self):
+        self.edit_and_save(["featherpad"], "featherpad")
+
+
+if __name__ == "__main__":
+    unittest.main()
