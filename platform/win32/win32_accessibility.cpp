@@ -1,3 +1,6 @@
+// Accessibility: an IAccessible laid over the system's standard proxy of each control window,
+// answering from the control's facts at every question.
+
 #include "platform/win32/win32_accessibility.h"
 
 // Defines IID_IAccessible here: the import library's symbol of that name is a thunk into
@@ -7,8 +10,6 @@
 
 #include <atomic>
 #include <unordered_map>
-
-#include "platform/win32/win32_control_peer.h"
 
 namespace {
 
@@ -206,10 +207,6 @@ LRESULT CALLBACK ServingProcedure(HWND window, UINT message, WPARAM wParam, LPAR
 void ServeAccessibleObject(HWND control) {
   OriginalProcedures()[control] = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ServingProcedure)));
-}
-
-Win32AccessibleSource* AccessibleSourceOf(HWND control) {
-  return PeerOfWindow(control);
 }
 
 void NotifyAccessibleChange(HWND control, DWORD event) {

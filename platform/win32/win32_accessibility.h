@@ -1,5 +1,8 @@
 #pragma once
 
+// Accessibility: what a screen reader is told of each control, through MSAA, beyond the
+// standard answers of the control's window class.
+
 #include <optional>
 #include <string>
 

@@ -1,11 +1,13 @@
 #pragma once
 
+// Control peers: the child window of each control of a form, native buttons and statics,
+// which is also the object a screen reader names.
+
 #include <memory>
 #include <string>
 
 #include "platform/win32/win32_accessibility.h"
-#include "platform/win32/win32_api.h"
-#include "platform/win32/win32_form_appearance.h"
+#include "platform/win32/win32_painting.h"
 #include "toolkit/widgets.h"
 
 class TForm;
