@@ -6,6 +6,7 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -24,10 +25,10 @@ class Win32ClickTarget {
   virtual void PointerOver(bool) {}
 };
 
-// Takes over the mouse handling of a native button: pressed while the left button is held over
-// it, a completed click when released over it, nothing when released elsewhere. Unlike the
-// button's own handling it never calls SetFocus, which would activate the keyboard window and
-// take the focus from the application being typed into.
+// Takes over the mouse handling of a native button (a child already subclassed): pressed while
+// the left button is held over it, a completed click when released over it, nothing when
+// released elsewhere. Unlike the button's own handling it never calls SetFocus, which would
+// activate the keyboard window and take the focus from the application being typed into.
 void TrackClicksWithoutFocus(HWND button, Win32ClickTarget& target);
 
 // What both kinds of key share: a native button child that tracks its own clicks without taking
@@ -147,6 +148,115 @@ class Win32ImagePeer final : public Win32ControlPeer {
   const TImage& image_;
 };
 
+namespace {
+
+// One procedure stands in for the own procedure of every child: it answers screen readers for
+// each control and tracks the clicks of the keys. Each child taken over is kept with the
+// procedure it had, its click target (keys only) and whether the pointer is over it (until
+// Windows reports that it left). Kept here rather than in window properties (SetWindowSubclass
+// keeps its data in one and reads it for every message): under Wine every property read is a
+// round trip to the server, and a Shift click sends hundreds of messages.
+struct SubclassedChild {
+  WNDPROC original;
+  Win32ClickTarget* clicks;
+  bool pointerOver;
+};
+
+std::unordered_map<HWND, SubclassedChild>& SubclassedChildren() {
+  static std::unordered_map<HWND, SubclassedChild> children;
+  return children;
+}
+
+bool PointerInside(HWND button, LPARAM position) {
+  RECT client;
+  GetClientRect(button, &client);
+  const POINT point = {static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+  return PtInRect(&client, point) != FALSE;
+}
+
+void ShowPressed(HWND button, bool pressed) {
+  SendMessageA(button, BM_SETSTATE, pressed ? TRUE : FALSE, 0);
+}
+
+// The answer to a mouse message of a tracked button, or none where the button's own procedure
+// goes on with it.
+std::optional<LRESULT> TrackClick(HWND button, SubclassedChild& tracked, UINT message,
+                                  LPARAM lParam) {
+  Win32ClickTarget& target = *tracked.clicks;
+  // Asked only for the messages that need it: under Wine GetCapture is a round trip to the server.
+  const auto tracking = [button] { return GetCapture() == button; };
+  switch (message) {
+    // A quick second click arrives as a double click; it is a click like any other.
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      SetCapture(button);
+      ShowPressed(button, true);
+      return 0;
+    case WM_MOUSEMOVE:
+      if (tracking()) ShowPressed(button, PointerInside(button, lParam));
+      if (!tracked.pointerOver) {
+        tracked.pointerOver = true;
+        TRACKMOUSEEVENT leave = {sizeof leave, TME_LEAVE, button, 0};
+        TrackMouseEvent(&leave);
+        target.PointerOver(true);
+      }
+      break;
+    case WM_MOUSELEAVE:
+      tracked.pointerOver = false;
+      target.PointerOver(false);
+      break;
+    case WM_LBUTTONUP:
+      if (tracking()) {
+        const bool inside = PointerInside(button, lParam);
+        ReleaseCapture();
+        if (inside) target.CompletedClick();
+      }
+      return 0;
+    case WM_CAPTURECHANGED:
+      ShowPressed(button, false);
+      break;
+    case WM_SETCURSOR:
+      if (HCURSOR cursor = target.Cursor(); cursor != nullptr && LOWORD(lParam) == HTCLIENT) {
+        SetCursor(cursor);
+        return TRUE;
+      }
+      break;
+    default:
+      break;
+  }
+  return std::nullopt;
+}
+
+LRESULT CALLBACK ChildProcedure(HWND child, UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto found = SubclassedChildren().find(child);
+  if (found == SubclassedChildren().end()) return DefWindowProcA(child, message, wParam, lParam);
+  const WNDPROC original = found->second.original;
+  if (found->second.clicks != nullptr) {
+    if (const auto answer = TrackClick(child, found->second, message, lParam)) return *answer;
+  }
+  if (message == WM_GETOBJECT) {
+    if (const auto answer = AnswerAccessibleObject(child, wParam, lParam)) return *answer;
+  }
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrA(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+    SubclassedChildren().erase(found);
+  }
+  return CallWindowProcA(original, child, message, wParam, lParam);
+}
+
+// Takes the child's messages over, before the control's own procedure sees them.
+void SubclassChild(HWND child) {
+  const auto original = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ChildProcedure)));
+  SubclassedChildren()[child] = {original, nullptr, false};
+}
+
+}  // namespace
+
+void TrackClicksWithoutFocus(HWND button, Win32ClickTarget& target) {
+  SubclassedChildren()[button].clicks = &target;
+}
+
 Win32ControlPeer::~Win32ControlPeer() {
   control_.SetPeer(nullptr);
   if (window_ != nullptr) {
@@ -165,7 +275,7 @@ void Win32ControlPeer::CreateChild(HWND parent, const char* className, DWORD sty
       place.top, place.right - place.left, place.bottom - place.top, parent, nullptr,
       reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(parent, GWLP_HINSTANCE)), nullptr);
   SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  ServeAccessibleObject(window_);
+  SubclassChild(window_);
   ApplyFont();
   control_.SetPeer(this);
 }
@@ -216,96 +326,6 @@ Win32ControlPeer* PeerOfWindow(HWND child) {
   // Only the form's children carry a peer; the form window itself keeps its owner there.
   if ((GetWindowLongPtrA(child, GWL_STYLE) & WS_CHILD) == 0) return nullptr;
   return reinterpret_cast<Win32ControlPeer*>(GetWindowLongPtrA(child, GWLP_USERDATA));
-}
-
-namespace {
-
-// The buttons taken over, each with its target, the procedure it had and whether the pointer is
-// over it (until Windows reports that it left). Kept here rather than in window properties
-// (SetWindowSubclass keeps its data in one and reads it for every message): under Wine every
-// property read is a round trip to the server.
-struct TrackedButton {
-  Win32ClickTarget* target;
-  WNDPROC original;
-  bool pointerOver;
-};
-
-std::unordered_map<HWND, TrackedButton>& TrackedButtons() {
-  static std::unordered_map<HWND, TrackedButton> buttons;
-  return buttons;
-}
-
-bool PointerInside(HWND button, LPARAM position) {
-  RECT client;
-  GetClientRect(button, &client);
-  const POINT point = {static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
-  return PtInRect(&client, point) != FALSE;
-}
-
-void ShowPressed(HWND button, bool pressed) {
-  SendMessageA(button, BM_SETSTATE, pressed ? TRUE : FALSE, 0);
-}
-
-LRESULT CALLBACK TrackingProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
-  const auto found = TrackedButtons().find(button);
-  if (found == TrackedButtons().end()) return DefWindowProcA(button, message, wParam, lParam);
-  TrackedButton& tracked = found->second;
-  const WNDPROC original = tracked.original;
-  Win32ClickTarget& target = *tracked.target;
-  // Asked only for the messages that need it: under Wine GetCapture is a round trip to the server.
-  const auto tracking = [button] { return GetCapture() == button; };
-  switch (message) {
-    // A quick second click arrives as a double click; it is a click like any other.
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      SetCapture(button);
-      ShowPressed(button, true);
-      return 0;
-    case WM_MOUSEMOVE:
-      if (tracking()) ShowPressed(button, PointerInside(button, lParam));
-      if (!tracked.pointerOver) {
-        tracked.pointerOver = true;
-        TRACKMOUSEEVENT leave = {sizeof leave, TME_LEAVE, button, 0};
-        TrackMouseEvent(&leave);
-        target.PointerOver(true);
-      }
-      break;
-    case WM_MOUSELEAVE:
-      tracked.pointerOver = false;
-      target.PointerOver(false);
-      break;
-    case WM_LBUTTONUP:
-      if (tracking()) {
-        const bool inside = PointerInside(button, lParam);
-        ReleaseCapture();
-        if (inside) target.CompletedClick();
-      }
-      return 0;
-    case WM_CAPTURECHANGED:
-      ShowPressed(button, false);
-      break;
-    case WM_SETCURSOR:
-      if (HCURSOR cursor = target.Cursor(); cursor != nullptr && LOWORD(lParam) == HTCLIENT) {
-        SetCursor(cursor);
-        return TRUE;
-      }
-      break;
-    case WM_NCDESTROY:
-      SetWindowLongPtrA(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-      TrackedButtons().erase(found);
-      break;
-    default:
-      break;
-  }
-  return CallWindowProcA(original, button, message, wParam, lParam);
-}
-
-}  // namespace
-
-void TrackClicksWithoutFocus(HWND button, Win32ClickTarget& target) {
-  const auto original = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TrackingProcedure)));
-  TrackedButtons()[button] = {&target, original, false};
 }
 
 namespace {
