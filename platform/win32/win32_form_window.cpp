@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "keys/sticky_modifiers.h"
 #include "platform/win32/win32_input.h"
 #include "toolkit/application.h"
 #include "toolkit/platform_events.h"
@@ -196,9 +195,9 @@ LRESULT Win32FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
       ShowLockStates();
       return 0;
     case WM_ENDSESSION:
-      // Log-off or shut-down ends the process without a close: what the toggles hold goes up
-      // now, as a close would send it.
-      if (wParam) ReleaseModifiersOnClose(form_.Owner().Input());
+      // Log-off or shut-down ends the process once this returns, without a WM_CLOSE: the form
+      // is closed now, as any other end closes it, and its OnClose sends the key-ups.
+      if (wParam) InputClose(form_);
       return 0;
     case WM_CLOSE:
       // The window goes when the program ends; an OnClose that fails leaves it open.
