@@ -1,6 +1,5 @@
 // The keyboard window: see x11_form_window.h.
 #include "platform/x11/x11_form_window.h"
-#include "platform/x11/x11_properties.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>

@@ -3,7 +3,6 @@
 
 #include "keyboard/program_entry.h"
 #include "platform/x11/x11_connection.h"
-#include "platform/x11/x11_extensions.h"
 #include "platform/x11/x11_host.h"
 #include "platform/x11/x11_input_services.h"
 #include "platform/x11/x11_watchdog.h"
