@@ -68,7 +68,7 @@ bool IsPointerEvent(int type) {
 }  // namespace
 
 X11Host::X11Host(X11Connection& connection, X11InputServices& input)
-    : connection_(connection), input_(input), keyboardEvents_(connection.display(), input) {
+    : connection_(connection), input_(input) {
   Display* display = connection_.display();
   // Never mapped, so no window manager reparents it and it stays a child of the root window,
   // where FindWindowA looks.
@@ -127,7 +127,7 @@ void X11Host::ShowErrorMessage(const std::string& caption, const std::string& me
 
 void X11Host::HandleEvent(XEvent& event) {
   if (X11WindowServices::AnswerTokenRequest(connection_.display(), event)) return;
-  if (keyboardEvents_.HandleEvent(event)) return;
+  if (input_.HandleEvent(event)) return;
   // Clicks come from the pointer: another client's XSendEvent must not type a key or hold one.
   if (event.xany.send_event && IsPointerEvent(event.type)) return;
   if (pointerPresence_ != nullptr) pointerPresence_->Observe(event);
@@ -171,7 +171,7 @@ void X11Host::RunMessageLoop(TApplication& application) {
       }
     }
     if (quitRequested_) break;
-    if (keyboardEvents_.TakeLockChange() && form_ != nullptr) {
+    if (input_.TakeLockChange() && form_ != nullptr) {
       InputLockStateChange(*form_);
     }
     if (formWindow_ != nullptr) formWindow_->PaintIfNeeded();

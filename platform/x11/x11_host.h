@@ -9,9 +9,7 @@
 
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_form_window.h"
-#include "platform/x11/x11_input_services.h"
-#include "platform/x11/x11_keyboard_events.h"
-#include "platform/x11/x11_pointer_presence.h"
+#include "platform/x11/x11_keyboard_input.h"
 #include "platform/x11/x11_window_manager.h"
 #include "toolkit/application_host.h"
 
@@ -57,7 +55,6 @@ class X11Host : public ApplicationHost {
   X11Connection& connection_;
   Window applicationWindow_ = None;
   X11InputServices& input_;
-  X11KeyboardEvents keyboardEvents_;
   std::unique_ptr<X11FormWindow> formWindow_;
   TForm* form_ = nullptr;
   std::unique_ptr<X11PointerPresence> pointerPresence_;
