@@ -51,8 +51,6 @@ std::string ShownCaption(std::string_view caption);
 // and its 0xAARRGGBB pixels, one long each.
 std::vector<long> NetWmIconData();
 
-class X11Connection;
-
 // A rectangle in desktop pixels.
 struct PixelRect {
   int x = 0;
@@ -100,9 +98,6 @@ class X11Painter {
   std::map<const Picture*, std::pair<Pixmap, XRenderPicture>> pictures_;
   std::map<std::pair<Rgb, Rgb>, Pixmap> checkers_;
 };
-
-class TForm;
-class X11Connection;
 
 // The window font, plain and bold: fontconfig's match for the form's font at its pixel height,
 // or, where that match is too wide for a caption on its key, the condensed face of the same
