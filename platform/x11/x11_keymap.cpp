@@ -1,10 +1,29 @@
-#include "platform/x11/x11_key_table.h"
+// The keymap on X11: see x11_keymap.h.
+#include "platform/x11/x11_keymap.h"
 
+#include <X11/XKBlib.h>
 #include <X11/keysym.h>
+
+#include <cstring>
+#include <map>
+#include <string>
 
 #include "keys/virtual_keys.h"
 
 namespace {
+
+// Which events of a virtual key a row covers: the keys that a PC keyboard has twice tell the two
+// apart by the extended-key flag, as Home (extended) and keypad 7 with Num Lock off (plain) do.
+enum class KeyFlagMatch { Any, Plain, Extended };
+
+// One virtual key, or one half of it, and the physical key it names on an X server: found by
+// the keysym in the key's first level, or else by the key's XKB name.
+struct X11KeyRow {
+  KeyByte virtualKey;
+  KeyFlagMatch match;
+  KeySym keysym;
+  const char* xkbName;
+};
 
 constexpr auto Any = KeyFlagMatch::Any;
 constexpr auto Plain = KeyFlagMatch::Plain;
@@ -134,8 +153,54 @@ constexpr X11KeyRow kRows[] = {
 };
 // clang-format on
 
+// Read from the server each time rather than from Xlib's copy, which a client's own map may
+// lag behind after a layout change.
+struct KeymapLookup {
+  std::map<KeySym, KeyCode> byKeysym;
+  std::map<std::string, KeyCode> byName;
+};
+
+// The keycode whose first level of the first group holds each keysym; the lowest keycode wins,
+// as the real keys come before the spare ones a keymap adds at its end.
+KeymapLookup ReadKeymap(Display* display) {
+  KeymapLookup found;
+  XkbDescPtr keyboard = XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd);
+  if (keyboard == nullptr) return found;
+  for (int keycode = keyboard->min_key_code; keycode <= keyboard->max_key_code; ++keycode) {
+    if (XkbKeyNumGroups(keyboard, keycode) == 0 || XkbKeyGroupWidth(keyboard, keycode, 0) == 0) {
+      continue;
+    }
+    const KeySym keysym = XkbKeySymEntry(keyboard, keycode, 0, 0);
+    if (keysym != NoSymbol) found.byKeysym.emplace(keysym, static_cast<KeyCode>(keycode));
+  }
+  if (XkbGetNames(display, XkbKeyNamesMask, keyboard) == Success && keyboard->names != nullptr &&
+      keyboard->names->keys != nullptr) {
+    for (int keycode = keyboard->min_key_code; keycode <= keyboard->max_key_code; ++keycode) {
+      const char* name = keyboard->names->keys[keycode].name;
+      const std::string key(name, strnlen(name, XkbKeyNameLength));
+      if (!key.empty()) found.byName.emplace(key, static_cast<KeyCode>(keycode));
+    }
+  }
+  XkbFreeKeyboard(keyboard, 0, True);
+  return found;
+}
+
 }  // namespace
 
-std::span<const X11KeyRow> X11KeyTable() {
-  return kRows;
+X11Keycodes X11Keycodes::Resolve(Display* display) {
+  const KeymapLookup keymap = ReadKeymap(display);
+  const std::map<KeySym, KeyCode>& byKeysym = keymap.byKeysym;
+  const std::map<std::string, KeyCode>& byName = keymap.byName;
+  X11Keycodes keycodes;
+  for (const X11KeyRow& row : kRows) {
+    KeyCode keycode = 0;
+    if (auto found = byKeysym.find(row.keysym); found != byKeysym.end()) {
+      keycode = found->second;
+    } else if (auto named = byName.find(row.xkbName); named != byName.end()) {
+      keycode = named->second;
+    }
+    if (row.match != KeyFlagMatch::Extended) keycodes.plain_[row.virtualKey] = keycode;
+    if (row.match != KeyFlagMatch::Plain) keycodes.extended_[row.virtualKey] = keycode;
+  }
+  return keycodes;
 }

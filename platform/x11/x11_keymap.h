@@ -1,3 +1,5 @@
+// The keymap on X11: the X keycode each virtual key sends, found in the server's keymap through
+// a table of one row per key.
 #pragma once
 
 #include <X11/Xlib.h>
