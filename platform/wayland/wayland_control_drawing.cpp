@@ -7,7 +7,7 @@
 
 namespace {
 
-namespace shade = button_shades;
+namespace shade = wayland_shades;
 
 constexpr TColor kSystemIndexMask = 0xFF;
 constexpr TColor kColorWindowText = 8;
@@ -20,18 +20,18 @@ constexpr Rgb kCloseHot = 0xE81123;
 constexpr Rgb kCloseCrossHot = 0xFFFFFF;
 
 // One ring of a bevel, `line` thick: top and left in one colour, bottom and right in another.
-void Ring(WaylandCanvas& canvas, const PixelRect& r, int line, Rgb topLeft, Rgb bottomRight) {
+void Ring(WaylandCanvas& canvas, const SurfaceRect& r, int line, Rgb topLeft, Rgb bottomRight) {
   canvas.Fill({r.x, r.y, r.width, line}, topLeft);
   canvas.Fill({r.x, r.y, line, r.height}, topLeft);
   canvas.Fill({r.x, r.y + r.height - line, r.width, line}, bottomRight);
   canvas.Fill({r.x + r.width - line, r.y, line, r.height}, bottomRight);
 }
 
-PixelRect Inset(const PixelRect& r, int by) {
+SurfaceRect Inset(const SurfaceRect& r, int by) {
   return {r.x + by, r.y + by, r.width - 2 * by, r.height - 2 * by};
 }
 
-PixelRect Shifted(const PixelRect& r, int by) {
+SurfaceRect Shifted(const SurfaceRect& r, int by) {
   return {r.x + by, r.y + by, r.width, r.height};
 }
 
@@ -40,8 +40,8 @@ WaylandFont& FontOf(const WaylandFonts& fonts, const TCaptionControl& control) {
 }
 
 void DrawPushButton(WaylandCanvas& canvas, const WaylandFonts& fonts, const TButton& button,
-                    const ControlLook& look) {
-  const PixelRect& r = look.bounds;
+                    const SurfaceControlLook& look) {
+  const SurfaceRect& r = look.bounds;
   const int line = look.line;
   canvas.Fill(r, shade::kFace);
   if (look.held) {
@@ -51,14 +51,14 @@ void DrawPushButton(WaylandCanvas& canvas, const WaylandFonts& fonts, const TBut
     Ring(canvas, r, line, shade::kHighlight, shade::kDarkShadow);
     Ring(canvas, Inset(r, line), line, shade::kLight, shade::kShadow);
   }
-  const PixelRect inside = Inset(r, 2 * line);
-  canvas.Text(FontOf(fonts, button), ShownCaption(button.Caption()),
+  const SurfaceRect inside = Inset(r, 2 * line);
+  canvas.Text(FontOf(fonts, button), WaylandShownCaption(button.Caption()),
               look.held ? Shifted(inside, line) : inside, look.text, true);
 }
 
 void DrawSpeedButton(WaylandCanvas& canvas, const WaylandFonts& fonts, const TSpeedButton& button,
-                     const ControlLook& look) {
-  const PixelRect& r = look.bounds;
+                     const SurfaceControlLook& look) {
+  const SurfaceRect& r = look.bounds;
   const int line = look.line;
   const bool sunk = look.held || button.Down();
   if (button.Down() && !look.held) {
@@ -80,16 +80,16 @@ void DrawSpeedButton(WaylandCanvas& canvas, const WaylandFonts& fonts, const TSp
     canvas.DrawPicture(*button.Glyph, r.x + (r.width - width) / 2 + offset,
                        r.y + (r.height - height) / 2 + offset);
   }
-  canvas.Text(FontOf(fonts, button), ShownCaption(button.Caption()),
+  canvas.Text(FontOf(fonts, button), WaylandShownCaption(button.Caption()),
               Shifted(Inset(r, 2 * line), offset), look.text, true);
 }
 
 void DrawLabel(WaylandCanvas& canvas, const WaylandFonts& fonts, const TLabel& label,
-               const ControlLook& look) {
+               const SurfaceControlLook& look) {
   // A label sizes itself to its text, which in this font may be wider than the layout's.
   WaylandFont& font = FontOf(fonts, label);
-  const std::string text = ShownCaption(label.Caption());
-  PixelRect box = look.bounds;
+  const std::string text = WaylandShownCaption(label.Caption());
+  SurfaceRect box = look.bounds;
   box.width = std::max(box.width, font.TextWidth(text));
   canvas.Fill(box, look.ground);
   canvas.Text(font, text, box, look.text, false);
@@ -97,7 +97,7 @@ void DrawLabel(WaylandCanvas& canvas, const WaylandFonts& fonts, const TLabel& l
 
 }  // namespace
 
-Rgb RgbOf(TColor color) {
+Rgb WaylandRgbOf(TColor color) {
   if (IsSystemColor(color)) {
     switch (color & kSystemIndexMask) {
       case kColorHighlight:
@@ -115,30 +115,19 @@ Rgb RgbOf(TColor color) {
   return (red << 16) | (green << 8) | blue;
 }
 
-std::string ShownCaption(std::string_view caption) {
-  std::string shown;
-  for (std::size_t i = 0; i < caption.size(); ++i) {
-    if (caption[i] == '&' && i + 1 < caption.size())
-      ++i;
-    else if (caption[i] == '&')
-      continue;
-    shown += caption[i];
-  }
-  return shown;
-}
-
-void DrawControl(WaylandCanvas& canvas, const WaylandFonts& fonts, const ControlRef& control,
-                 const ControlLook& look) {
+void DrawSurfaceControl(WaylandCanvas& canvas, const WaylandFonts& fonts, const ControlRef& control,
+                        const SurfaceControlLook& look) {
   struct Drawing {
     WaylandCanvas& canvas;
     const WaylandFonts& fonts;
-    const ControlLook& look;
+    const SurfaceControlLook& look;
     void operator()(const TButton* button) const { DrawPushButton(canvas, fonts, *button, look); }
     void operator()(const TSpeedButton* button) const {
       DrawSpeedButton(canvas, fonts, *button, look);
     }
     void operator()(const TShape* lamp) const {
-      canvas.Circle(look.bounds, RgbOf(lamp->PenColor), RgbOf(lamp->BrushColor()), look.line);
+      canvas.Circle(look.bounds, WaylandRgbOf(lamp->PenColor), WaylandRgbOf(lamp->BrushColor()),
+                    look.line);
     }
     void operator()(const TLabel* label) const { DrawLabel(canvas, fonts, *label, look); }
     void operator()(const TImage* image) const {
@@ -149,7 +138,7 @@ void DrawControl(WaylandCanvas& canvas, const WaylandFonts& fonts, const Control
 }
 
 void DrawCaptionStrip(WaylandCanvas& canvas, WaylandFont& font, const std::string& caption,
-                      const PixelRect& strip, const PixelRect& closeBox, bool closeHot,
+                      const SurfaceRect& strip, const SurfaceRect& closeBox, bool closeHot,
                       double scale) {
   canvas.Fill(strip, shade::kHighlight);
   const int line = std::max(1, static_cast<int>(std::lround(scale)));

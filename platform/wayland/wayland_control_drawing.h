@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "platform/wayland/wayland_painter.h"
 #include "toolkit/colors.h"
@@ -9,39 +8,34 @@
 
 // A toolkit colour as the keyboard paints it: a fixed colour as it is, a system colour from the
 // same fixed scheme the X11 build uses, so the keyboard reads the same on every Linux desktop.
-Rgb RgbOf(TColor color);
+Rgb WaylandRgbOf(TColor color);
 
 // The shades of a raised button's face and edges, in the same scheme.
-namespace button_shades {
+namespace wayland_shades {
 inline constexpr Rgb kFace = 0xF0F0F0;
 inline constexpr Rgb kHighlight = 0xFFFFFF;
 inline constexpr Rgb kLight = 0xE3E3E3;
 inline constexpr Rgb kShadow = 0xA0A0A0;
 inline constexpr Rgb kDarkShadow = 0x696969;
 inline constexpr Rgb kText = 0x000000;
-}  // namespace button_shades
-
-// A caption as a push button shows it: "&" marks the next character as the accelerator and is
-// not shown, "&&" shows one "&". Accelerators are not underlined, as Windows hides them until
-// the keyboard is used on the window, which never happens to this one.
-std::string ShownCaption(std::string_view caption);
+}  // namespace wayland_shades
 
 // What a control is drawn with besides its own properties.
-struct ControlLook {
-  PixelRect bounds;  // the control's place in buffer pixels
-  bool held;         // the mouse button is held on it, over it
-  int line;          // one layout pixel of line in buffer pixels
-  double scale;      // buffer pixels per layout pixel
-  Rgb ground;        // the window colour
-  Rgb text;          // the window's font colour
+struct SurfaceControlLook {
+  SurfaceRect bounds;  // the control's place in buffer pixels
+  bool held;           // the mouse button is held on it, over it
+  int line;            // one layout pixel of line in buffer pixels
+  double scale;        // buffer pixels per layout pixel
+  Rgb ground;          // the window colour
+  Rgb text;            // the window's font colour
 };
 
 // Paints one control from the model, in the look of the Windows controls it stands for.
-void DrawControl(WaylandCanvas& canvas, const WaylandFonts& fonts, const ControlRef& control,
-                 const ControlLook& look);
+void DrawSurfaceControl(WaylandCanvas& canvas, const WaylandFonts& fonts, const ControlRef& control,
+                        const SurfaceControlLook& look);
 
 // The title strip layer-shell does not draw for us: the form's caption on the left, the close
 // box on the right, red while the pointer is over it, as a Windows title bar shows them.
 void DrawCaptionStrip(WaylandCanvas& canvas, WaylandFont& font, const std::string& caption,
-                      const PixelRect& strip, const PixelRect& closeBox, bool closeHot,
+                      const SurfaceRect& strip, const SurfaceRect& closeBox, bool closeHot,
                       double scale);

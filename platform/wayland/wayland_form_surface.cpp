@@ -200,18 +200,18 @@ void WaylandFormSurface::Resize() {
 
 // Where a control is drawn: its layout place at this scale below the strip, exactly where the
 // X11 build draws it in its window at the same scale.
-PixelRect WaylandFormSurface::Place(const TControl& control) const {
+SurfaceRect WaylandFormSurface::Place(const TControl& control) const {
   const int left = Scaled(control.Left);
   const int top = Scaled(control.Top);
   return {left, Scaled(kStripHeight) + top, Scaled(control.Left + control.Width) - left,
           Scaled(control.Top + control.Height) - top};
 }
 
-PixelRect WaylandFormSurface::Strip() const {
+SurfaceRect WaylandFormSurface::Strip() const {
   return {0, 0, Scaled(form_.ClientWidth), Scaled(kStripHeight)};
 }
 
-PixelRect WaylandFormSurface::CloseBox() const {
+SurfaceRect WaylandFormSurface::CloseBox() const {
   const int width = Scaled(kCloseBoxWidth);
   return {Scaled(form_.ClientWidth) - width, 0, width, Scaled(kStripHeight)};
 }
@@ -230,29 +230,29 @@ void WaylandFormSurface::MarkPressed() {
 
 // No two controls of the form overlap, so a control drawn again on the window's colour looks
 // exactly as it does when the whole form is drawn.
-PixelRect WaylandFormSurface::Repaint() {
-  const Rgb ground = RgbOf(form_.Color);
-  const Rgb text = RgbOf(form_.FontColor);
+SurfaceRect WaylandFormSurface::Repaint() {
+  const Rgb ground = WaylandRgbOf(form_.Color);
+  const Rgb text = WaylandRgbOf(form_.FontColor);
   const int line = std::max(1, Scaled(1));
   const int width = canvas_->width();
   const int height = canvas_->height();
-  PixelRect changed;
+  SurfaceRect changed;
   if (stripDirty_ || allDirty_) {
     DrawCaptionStrip(*canvas_, fonts_->Plain(), form_.Caption, Strip(), CloseBox(), closeHot_,
                      scale_);
     changed = Strip();
     stripDirty_ = false;
   }
-  const PixelRect client{0, Scaled(kStripHeight), width, height - Scaled(kStripHeight)};
+  const SurfaceRect client{0, Scaled(kStripHeight), width, height - Scaled(kStripHeight)};
   if (allDirty_) canvas_->Fill(client, ground);
   for (std::size_t index = 0; index < form_.Controls().size(); ++index) {
     if (!allDirty_ && !dirty_[index]) continue;
     const ControlRef& ref = form_.Controls()[index];
-    const PixelRect bounds = Place(ControlOf(ref));
+    const SurfaceRect bounds = Place(ControlOf(ref));
     if (bounds.x >= width || bounds.y >= height) continue;
     if (!allDirty_) canvas_->Fill(bounds, ground);
     const bool held = &ref == pressed_ && pressedShownDown_;
-    DrawControl(*canvas_, *fonts_, ref, {bounds, held, line, scale_, ground, text});
+    DrawSurfaceControl(*canvas_, *fonts_, ref, {bounds, held, line, scale_, ground, text});
     changed = changed.United(bounds);
   }
   if (allDirty_) changed = {0, 0, width, height};
@@ -266,7 +266,7 @@ void WaylandFormSurface::PaintIfNeeded() {
   const bool any =
       allDirty_ || stripDirty_ || std::find(dirty_.begin(), dirty_.end(), true) != dirty_.end();
   if (any) {
-    const PixelRect changed = Repaint();
+    const SurfaceRect changed = Repaint();
     buffers_->Damage(changed);
     pending_ = pending_.United(changed);
   }

@@ -46,12 +46,12 @@ class WaylandFormSurface : public WaylandPointerHandler {
   void ScaleChanged();
   void Resize();
   int Scaled(double layoutPixels) const;
-  PixelRect Place(const TControl& control) const;
-  PixelRect Strip() const;
-  PixelRect CloseBox() const;
+  SurfaceRect Place(const TControl& control) const;
+  SurfaceRect Strip() const;
+  SurfaceRect CloseBox() const;
   const ControlRef* ClickableAt(int x, int y) const;
   void MarkPressed();
-  PixelRect Repaint();
+  SurfaceRect Repaint();
   void Press(int x, int y);
   void Drag(int x, int y);
   void Release(int x, int y);
@@ -79,7 +79,7 @@ class WaylandFormSurface : public WaylandPointerHandler {
   std::vector<bool> dirty_;
   bool allDirty_ = true;
   bool stripDirty_ = true;
-  PixelRect pending_;
+  SurfaceRect pending_;
   bool pointerInside_ = false;
   double pointerX_ = 0;
   double pointerY_ = 0;

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "platform/wayland/wayland_control_drawing.h"
 #include "toolkit/form.h"
 
 namespace {
@@ -61,7 +60,19 @@ FT_Int32 LoadFlagsOf(FcPattern* match) {
 
 }  // namespace
 
-PixelRect PixelRect::United(const PixelRect& other) const {
+std::string WaylandShownCaption(std::string_view caption) {
+  std::string shown;
+  for (std::size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && i + 1 < caption.size())
+      ++i;
+    else if (caption[i] == '&')
+      continue;
+    shown += caption[i];
+  }
+  return shown;
+}
+
+SurfaceRect SurfaceRect::United(const SurfaceRect& other) const {
   if (Empty()) return other;
   if (other.Empty()) return *this;
   const int left = std::min(x, other.x);
@@ -71,7 +82,7 @@ PixelRect PixelRect::United(const PixelRect& other) const {
   return {left, top, right - left, bottom - top};
 }
 
-PixelRect PixelRect::Clipped(int clipWidth, int clipHeight) const {
+SurfaceRect SurfaceRect::Clipped(int clipWidth, int clipHeight) const {
   const int left = std::max(x, 0);
   const int top = std::max(y, 0);
   const int right = std::min(x + width, clipWidth);
@@ -195,7 +206,7 @@ bool WaylandFonts::CrowdsAKey(const TForm& form, WaylandFont& font) const {
     if (!IsClickable(control)) continue;
     const TCaptionControl& key = *CaptionControlOf(control);
     const int room = static_cast<int>(std::lround((key.Width - 2 * kCaptionInset) * scale_));
-    keys.push_back({room, ShownCaption(key.Caption())});
+    keys.push_back({room, WaylandShownCaption(key.Caption())});
   }
   std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
     return static_cast<long>(a.caption.size()) * b.room >
@@ -211,8 +222,8 @@ WaylandCanvas::WaylandCanvas(int width, int height, double scale)
       scale_(scale),
       pixels_(static_cast<std::size_t>(width * height), kOpaque) {}
 
-void WaylandCanvas::Fill(const PixelRect& rect, Rgb color) {
-  const PixelRect r = rect.Clipped(width_, height_);
+void WaylandCanvas::Fill(const SurfaceRect& rect, Rgb color) {
+  const SurfaceRect r = rect.Clipped(width_, height_);
   for (int y = r.y; y < r.y + r.height; ++y) {
     std::uint32_t* row = &pixels_[static_cast<std::size_t>(y * width_)];
     std::fill(row + r.x, row + r.x + r.width, kOpaque | color);
@@ -220,8 +231,8 @@ void WaylandCanvas::Fill(const PixelRect& rect, Rgb color) {
 }
 
 // The pattern starts at the rectangle's corner, as an X tile set to its origin does.
-void WaylandCanvas::Checker(const PixelRect& rect, Rgb first, Rgb second) {
-  const PixelRect r = rect.Clipped(width_, height_);
+void WaylandCanvas::Checker(const SurfaceRect& rect, Rgb first, Rgb second) {
+  const SurfaceRect r = rect.Clipped(width_, height_);
   for (int y = r.y; y < r.y + r.height; ++y) {
     std::uint32_t* row = &pixels_[static_cast<std::size_t>(y * width_)];
     for (int x = r.x; x < r.x + r.width; ++x) {
@@ -246,7 +257,7 @@ void WaylandCanvas::Blend(int x, int y, Rgb color, unsigned alpha) {
   pixel = kOpaque | mixed;
 }
 
-void WaylandCanvas::Text(WaylandFont& font, const std::string& text, const PixelRect& box,
+void WaylandCanvas::Text(WaylandFont& font, const std::string& text, const SurfaceRect& box,
                          Rgb color, bool centred) {
   if (text.empty() || box.Empty()) return;
   int x = box.x;
@@ -255,7 +266,7 @@ void WaylandCanvas::Text(WaylandFont& font, const std::string& text, const Pixel
     x = box.x + (box.width - font.TextWidth(text)) / 2;
     y = box.y + (box.height - (font.ascent() + font.descent())) / 2 + font.ascent();
   }
-  const PixelRect clip = box.Clipped(width_, height_);
+  const SurfaceRect clip = box.Clipped(width_, height_);
   for (std::size_t at = 0; at < text.size();) {
     const WaylandFont::Glyph& glyph = font.GlyphOf(NextCharacter(text, at));
     for (int row = 0; row < glyph.rows; ++row) {
@@ -272,15 +283,15 @@ void WaylandCanvas::Text(WaylandFont& font, const std::string& text, const Pixel
 }
 
 // Pixels whose centres lie inside, as the X server fills and strokes an arc.
-void WaylandCanvas::Circle(const PixelRect& box, Rgb outline, Rgb fill, int lineWidth) {
+void WaylandCanvas::Circle(const SurfaceRect& box, Rgb outline, Rgb fill, int lineWidth) {
   const double diameter = box.width;
   const double centreX = box.x + diameter / 2;
   const double centreY = box.y + (box.height - box.width) / 2 + diameter / 2;
   const double radius = diameter / 2;
   const double strokeRadius = (diameter - lineWidth) / 2;
-  const PixelRect bounds =
-      PixelRect{box.x, static_cast<int>(centreY - radius), box.width, box.width}.Clipped(width_,
-                                                                                         height_);
+  const SurfaceRect bounds =
+      SurfaceRect{box.x, static_cast<int>(centreY - radius), box.width, box.width}.Clipped(width_,
+                                                                                           height_);
   for (int y = bounds.y; y < bounds.y + bounds.height; ++y) {
     for (int x = bounds.x; x < bounds.x + bounds.width; ++x) {
       const double distance = std::hypot(x + 0.5 - centreX, y + 0.5 - centreY);
@@ -399,7 +410,7 @@ void WaylandBuffers::Release(void* data, wl_buffer*) {
   static_cast<Slot*>(data)->busy = false;
 }
 
-void WaylandBuffers::Damage(const PixelRect& rect) {
+void WaylandBuffers::Damage(const SurfaceRect& rect) {
   for (Slot& slot : slots_) slot.stale = slot.stale.United(rect);
 }
 
@@ -409,7 +420,7 @@ wl_buffer* WaylandBuffers::Next(const WaylandCanvas& canvas) {
     if (slot.busy) continue;
     auto* pixels = static_cast<std::uint32_t*>(memory_) +
                    index * static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-    const PixelRect r = slot.stale.Clipped(width_, height_);
+    const SurfaceRect r = slot.stale.Clipped(width_, height_);
     for (int y = r.y; y < r.y + r.height; ++y) {
       std::memcpy(pixels + static_cast<std::size_t>(y * width_ + r.x), canvas.Row(y) + r.x,
                   static_cast<std::size_t>(r.width) * 4);

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "toolkit/picture.h"
@@ -19,7 +20,7 @@ class TForm;
 using Rgb = std::uint32_t;
 
 // A rectangle in buffer pixels.
-struct PixelRect {
+struct SurfaceRect {
   int x = 0;
   int y = 0;
   int width = 0;
@@ -29,9 +30,14 @@ struct PixelRect {
     return px >= x && py >= y && px < x + width && py < y + height;
   }
   bool Empty() const { return width <= 0 || height <= 0; }
-  PixelRect United(const PixelRect& other) const;
-  PixelRect Clipped(int width, int height) const;
+  SurfaceRect United(const SurfaceRect& other) const;
+  SurfaceRect Clipped(int width, int height) const;
 };
+
+// A caption as a push button shows it: "&" marks the next character as the accelerator and is
+// not shown, "&&" shows one "&". Accelerators are not underlined, as Windows hides them until
+// the keyboard is used on the window, which never happens to this one.
+std::string WaylandShownCaption(std::string_view caption);
 
 // One face of the window font at one pixel size, with its glyphs rendered once and kept.
 class WaylandFont {
@@ -102,14 +108,14 @@ class WaylandCanvas {
   int height() const { return height_; }
   const std::uint32_t* Row(int y) const { return &pixels_[static_cast<std::size_t>(y * width_)]; }
 
-  void Fill(const PixelRect& rect, Rgb color);
+  void Fill(const SurfaceRect& rect, Rgb color);
   // Alternate pixels of the two colours, as a toggle's face shows while it is down.
-  void Checker(const PixelRect& rect, Rgb first, Rgb second);
+  void Checker(const SurfaceRect& rect, Rgb first, Rgb second);
   // One line of text centred in `box`, or from its top-left corner; cut off at its edges.
-  void Text(WaylandFont& font, const std::string& text, const PixelRect& box, Rgb color,
+  void Text(WaylandFont& font, const std::string& text, const SurfaceRect& box, Rgb color,
             bool centred);
   // A circle as wide as `box`, centred in it: filled, then outlined in a line of `lineWidth`.
-  void Circle(const PixelRect& box, Rgb outline, Rgb fill, int lineWidth);
+  void Circle(const SurfaceRect& box, Rgb outline, Rgb fill, int lineWidth);
   // The picture at the canvas's scale with its top-left corner at (x, y).
   void DrawPicture(const Picture& picture, int x, int y);
   // A line `thickness` wide from one point to another, for the close box's cross.
@@ -135,7 +141,7 @@ class WaylandBuffers {
   ~WaylandBuffers();
 
   // The canvas changed there.
-  void Damage(const PixelRect& rect);
+  void Damage(const SurfaceRect& rect);
   // A buffer the compositor is not reading, brought up to date from the canvas; null while
   // both are busy.
   wl_buffer* Next(const WaylandCanvas& canvas);
@@ -144,7 +150,7 @@ class WaylandBuffers {
   struct Slot {
     wl_buffer* buffer = nullptr;
     bool busy = false;
-    PixelRect stale;
+    SurfaceRect stale;
   };
   static void Release(void* data, wl_buffer* buffer);
 

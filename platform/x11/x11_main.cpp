@@ -1,5 +1,7 @@
-// The Linux program: the watchdog, the connection and the services the application object runs
+// The X11 program: the watchdog, the connection and the services the application object runs
 // on, made in the order that each outlives what uses it.
+#include "platform/x11/x11_main.h"
+
 #include <cstdio>
 #include <exception>
 
@@ -8,7 +10,7 @@
 #include "platform/x11/x11_window_services.h"
 #include "toolkit/application.h"
 
-int main() {
+int X11Main() {
   try {
     // First, while nothing is open that the watchdog could inherit; and last to go, after the
     // input services have released what they held.

@@ -3,7 +3,7 @@
 find_program(SWAY sway REQUIRED)
 
 set(WAYLAND_E2E_ENVIRONMENT
-    OSK_WAYLAND_PROGRAM=$<TARGET_FILE:onscreen-keyboard-wayland>
+    OSK_WAYLAND_PROGRAM=$<TARGET_FILE:onscreen-keyboard>
     OSK_WAYLAND_SINK=$<TARGET_FILE:wayland_keylog_sink>
     OSK_WAYLAND_SEAT_POINTER=$<TARGET_FILE:wayland_seat_pointer>
     OSK_WAYLAND_HELD_KEYS=$<TARGET_FILE:wayland_held_keys>

@@ -1,5 +1,0 @@
-#include "platform/wayland/wayland_main.h"
-
-int main() {
-  return WaylandMain();
-}
