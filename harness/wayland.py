@@ -30,7 +30,7 @@ NOBODY = 65534
 
 
 class SwayDesktop:
-    """sway on a headless output of its own, 1280x1024 unless told otherwise."""
+    """sway on a headless output of its own, 1280x1024 logical pixels unless told otherwise."""
 
     def __init__(self, width=1280, height=1024, scale=1, layout=None, compositor="sway"):
         self.width, self.height, self.scale = width, height, scale
@@ -79,7 +79,9 @@ class SwayDesktop:
         self.display = poll(self._socket, timeout=20, what=f"{self.compositor}'s socket")
         if self.compositor == "sway":
             poll(lambda: "SWAYSOCK" in self.env, what="sway's IPC socket")
-            self.swaymsg(f"output * resolution {self.width}x{self.height} scale {self.scale}")
+            # The size in logical pixels, the same at every scale.
+            mode = f"{round(self.width * self.scale)}x{round(self.height * self.scale)}"
+            self.swaymsg(f"output * resolution {mode} scale {self.scale}")
         pointer = self.start([setting("OSK_WAYLAND_SEAT_POINTER")], stdout=subprocess.PIPE)
         with pointer.stdout:
             if pointer.stdout.readline().strip() != b"ready":
