@@ -16,6 +16,7 @@ import shutil
 import signal
 import subprocess
 import tempfile
+import time
 
 from harness.desktop import poll
 from harness.keyboard import Keyboard
@@ -82,10 +83,10 @@ class SwayDesktop:
             # The size in logical pixels, the same at every scale.
             mode = f"{round(self.width * self.scale)}x{round(self.height * self.scale)}"
             self.swaymsg(f"output * resolution {mode} scale {self.scale}")
-        pointer = self.start([setting("OSK_WAYLAND_SEAT_POINTER")], stdout=subprocess.PIPE)
-        with pointer.stdout:
-            if pointer.stdout.readline().strip() != b"ready":
-                raise RuntimeError("the seat pointer did not start")
+        self.pointer = self.start([setting("OSK_WAYLAND_SEAT_POINTER")], stdin=subprocess.PIPE,
+                                  stdout=subprocess.PIPE, text=True)
+        if self.pointer.stdout.readline().strip() != "ready":
+            raise RuntimeError("the seat pointer did not start")
         return self
 
     def _socket(self):
@@ -97,6 +98,9 @@ class SwayDesktop:
         return None
 
     def __exit__(self, *exc):
+        if getattr(self, "pointer", None) is not None:
+            self.pointer.stdin.close()
+            self.pointer.stdout.close()
         for process in reversed(self.processes):
             if process.poll() is None:
                 process.terminate()
@@ -166,6 +170,24 @@ class SwayDesktop:
     def press_and_release_apart(self, x_down, y_down, x_up, y_up):
         self.swaymsg(f"seat - cursor set {x_down} {y_down}", "seat - cursor press button1",
                      f"seat - cursor set {x_up} {y_up}", "seat - cursor release button1")
+
+    def _pointer_request(self, line):
+        self.pointer.stdin.write(line + "\n")
+        self.pointer.stdin.flush()
+        if self.pointer.stdout.readline().strip() != "done":
+            raise RuntimeError("the seat pointer ended")
+
+    def drag(self, x, y, dx, dy, steps):
+        """Presses at (x, y), moves by (dx, dy) in steps as a mouse does, and releases, through
+        the seat pointer: sway's `seat - cursor move` tells no layer surface of a move under a
+        held button. Each step waits a moment: a surface that follows the pointer must have
+        moved before the next, or the pointer leaves it."""
+        self.move_pointer(x, y)
+        self._pointer_request("press")
+        for _ in range(steps):
+            self._pointer_request(f"move {dx / steps} {dy / steps}")
+            time.sleep(0.02)
+        self._pointer_request("release")
 
     def move_pointer(self, x, y):
         self.swaymsg(f"seat - cursor set {x} {y}")

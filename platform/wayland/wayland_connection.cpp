@@ -112,6 +112,12 @@ struct WaylandConnectionListeners {
 WaylandConnection::WaylandConnection() {
   const char* named = std::getenv("WAYLAND_DISPLAY");
   name_ = named != nullptr && *named != '\0' ? named : "wayland-0";
+  // libwayland would print a message of its own, and on a line apart from ours.
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (name_[0] != '/' && (runtime == nullptr || *runtime == '\0')) {
+    throw std::runtime_error("XDG_RUNTIME_DIR is not set, so the Wayland compositor " + name_ +
+                             " cannot be found");
+  }
   display_ = wl_display_connect(nullptr);
   if (display_ == nullptr) {
     throw std::runtime_error("cannot connect to the Wayland compositor " + name_ + ": " +

@@ -337,6 +337,8 @@ void WaylandFormSurface::Press(int x, int y) {
     dragging_ = true;
     dragX_ = pointerX_;
     dragY_ = pointerY_;
+    dragLeft_ = left_;
+    dragTop_ = top_;
     return;
   }
   pressed_ = ClickableAt(x, y);
@@ -369,10 +371,12 @@ void WaylandFormSurface::Release(int x, int y) {
   if (completed) InputClick(form_, control);
 }
 
-// The surface follows the pointer by its margins, kept on the output it is on.
+// The surface follows the pointer by its margins, kept on the output it is on. While the button
+// is held, sway reports the pointer against the surface's place at the press, wherever the
+// surface has moved since, so the move is counted from that place.
 void WaylandFormSurface::Move(double dx, double dy) {
-  int left = left_ + static_cast<int>(std::lround(dx));
-  int top = top_ + static_cast<int>(std::lround(dy));
+  int left = dragLeft_ + static_cast<int>(std::lround(dx));
+  int top = dragTop_ + static_cast<int>(std::lround(dy));
   for (const WaylandOutput& output : connection_.Outputs()) {
     if (!entered_.empty() &&
         std::find(entered_.begin(), entered_.end(), output.output) == entered_.end())

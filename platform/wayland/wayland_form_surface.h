@@ -55,6 +55,7 @@ class WaylandFormSurface : public WaylandPointerHandler {
   void Press(int x, int y);
   void Drag(int x, int y);
   void Release(int x, int y);
+  // Moves the surface by (dx, dy) from where the drag began.
   void Move(double dx, double dy);
 
   WaylandConnection& connection_;
@@ -90,4 +91,6 @@ class WaylandFormSurface : public WaylandPointerHandler {
   bool dragging_ = false;
   double dragX_ = 0;
   double dragY_ = 0;
+  int dragLeft_ = 0;
+  int dragTop_ = 0;
 };

@@ -89,6 +89,29 @@ class Copies(unittest.TestCase):
             self.assertEqual(log.wait_for_keys(2)[0]["text"], "a")
 
 
+class Strip(unittest.TestCase):
+    """No title bar is drawn by layer-shell: the keyboard draws its own caption strip."""
+
+    def test_dragged_by_its_strip_the_keyboard_moves_and_types_there(self):
+        layout = Layout()
+        left, top = layout.origin
+        with SwayDesktop(layout=layout) as desk:
+            _, keyboard = desk.start_keyboard()
+            _, log = desk.start_sink()
+            ground = keyboard.at(layout.client_size[0] - 2, layout.client_size[1] - 2)
+            desk.drag(left + 100, top + 10, -40, -310, steps=31)
+            moved = (ground[0] - 40, ground[1] - 310)
+            # Where it went: the strip follows the pointer step by step.
+            poll(lambda: desk.pixel(*moved) == (0, 120, 215), what="the keyboard moved")
+            self.assertNotEqual(desk.pixel(*ground), (0, 120, 215))
+            # Clicks now land where the keyboard went.
+            desk.layout.window["left"] -= 40
+            desk.layout.window["top"] -= 310
+            keyboard.click("Button60")
+            self.assertEqual(log.wait_for_keys(2)[0]["text"], "a")
+            self.assertEqual(log.focus_changes(), ["enter"])
+
+
 class Ends(unittest.TestCase):
     """However the keyboard ends, with toggles down, the next key arrives without modifiers."""
 

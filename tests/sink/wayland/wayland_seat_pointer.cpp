@@ -1,6 +1,11 @@
 // Gives a headless wlroots seat a pointer: a compositor started without input devices sends the
 // pointer commands of its own IPC (sway's `seat - cursor`) to no client until the seat has one.
-// The pointer sends nothing itself; it lasts until this program is ended.
+// It lasts until this program is ended, and sends what its standard input asks, one request a
+// line: "move DX DY" (relative, as a mouse moves), "press" and "release" (the left button).
+// sway's own `seat - cursor move` moves the cursor without telling a layer surface under a held
+// button, so a drag is made here, as a real mouse would make it.
+#include <linux/input-event-codes.h>
+#include <poll.h>
 #include <wayland-client.h>
 #include <wlr-virtual-pointer-unstable-v1-client.h>
 
@@ -51,7 +56,37 @@ int main() {
   std::printf("ready\n");
   std::fflush(stdout);
   std::signal(SIGTERM, [](int) { stop = 1; });
-  while (!stop && wl_display_dispatch(display) >= 0) {
+  std::uint32_t time = 0;
+  char line[128];
+  while (!stop) {
+    wl_display_flush(display);
+    pollfd sources[] = {{wl_display_get_fd(display), POLLIN, 0}, {0, POLLIN, 0}};
+    if (poll(sources, 2, -1) < 0) continue;
+    if ((sources[0].revents & POLLIN) != 0 && wl_display_dispatch(display) < 0) break;
+    if ((sources[1].revents & (POLLIN | POLLHUP)) == 0) continue;
+    if (std::fgets(line, sizeof line, stdin) == nullptr) {
+      // Standard input closed: go on until ended, as before.
+      while (!stop && wl_display_dispatch(display) >= 0) {
+      }
+      break;
+    }
+    double dx = 0;
+    double dy = 0;
+    time += 10;
+    if (std::sscanf(line, "move %lf %lf", &dx, &dy) == 2) {
+      zwlr_virtual_pointer_v1_motion(pointer, time, wl_fixed_from_double(dx),
+                                     wl_fixed_from_double(dy));
+    } else if (std::strncmp(line, "press", 5) == 0 || std::strncmp(line, "release", 7) == 0) {
+      zwlr_virtual_pointer_v1_button(
+          pointer, time, BTN_LEFT,
+          line[0] == 'p' ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED);
+    } else {
+      continue;
+    }
+    zwlr_virtual_pointer_v1_frame(pointer);
+    wl_display_roundtrip(display);
+    std::printf("done\n");
+    std::fflush(stdout);
   }
   zwlr_virtual_pointer_v1_destroy(pointer);
   wl_display_disconnect(display);

@@ -1,0 +1,83 @@
+"""How the Linux program picks its layer at start, and how the Wayland layer ends when it cannot
+go on: one clear line on the standard error, exit status 1."""
+
+import os
+import signal
+import subprocess
+import unittest
+
+from harness.desktop import poll
+from harness.settings import setting
+from harness.wayland import SwayDesktop
+from harness.x11 import X11Desktop
+
+
+def run(env, timeout=20):
+    return subprocess.run([setting("OSK_WAYLAND_PROGRAM")], env=env, capture_output=True,
+                          text=True, timeout=timeout)
+
+
+class Start(unittest.TestCase):
+    def bare_env(self, **values):
+        env = {key: value for key, value in os.environ.items()
+               if key not in ("DISPLAY", "WAYLAND_DISPLAY", "ONSCREEN_KEYBOARD_PLATFORM")}
+        env["XDG_RUNTIME_DIR"] = os.environ.get("XDG_RUNTIME_DIR", "/tmp")
+        env.update(values)
+        return env
+
+    def assertOneLineFailure(self, result, *fragments):
+        self.assertEqual(result.returncode, 1)
+        lines = result.stderr.splitlines()
+        self.assertEqual(len(lines), 1, result.stderr)
+        self.assertTrue(lines[0].startswith("onscreen-keyboard: "), lines[0])
+        for fragment in fragments:
+            self.assertIn(fragment, lines[0])
+
+    def test_clear_errors(self):
+        cases = [
+            ({"WAYLAND_DISPLAY": "wayland-nowhere"},
+             ("cannot connect to the Wayland compositor wayland-nowhere",)),
+            ({"ONSCREEN_KEYBOARD_PLATFORM": "wayland", "WAYLAND_DISPLAY": "wayland-nowhere"},
+             ("wayland-nowhere",)),
+            ({"ONSCREEN_KEYBOARD_PLATFORM": "mir"}, ("ONSCREEN_KEYBOARD_PLATFORM", '"mir"')),
+            ({"WAYLAND_DISPLAY": "wayland-1", "XDG_RUNTIME_DIR": ""}, ("XDG_RUNTIME_DIR",)),
+        ]
+        for values, fragments in cases:
+            with self.subTest(values):
+                self.assertOneLineFailure(run(self.bare_env(**values)), *fragments)
+
+    def test_without_a_compositor_to_type_on_it_falls_back_to_x11(self):
+        with X11Desktop() as desk:
+            env = dict(desk.env, WAYLAND_DISPLAY="wayland-nowhere")
+            process = desk.start([setting("OSK_WAYLAND_PROGRAM")], env=env,
+                                 stderr=subprocess.PIPE, text=True)
+            desk.wait_for_window(desk.layout.title)
+            process.terminate()
+            _, error = process.communicate(timeout=10)
+            self.assertEqual(process.returncode, 0)
+            self.assertEqual(len(error.splitlines()), 1, error)
+            self.assertIn("typing into X11 applications only", error)
+
+    def test_forced_to_x11_under_wayland_it_runs_on_x11(self):
+        with X11Desktop() as desk:
+            with SwayDesktop() as sway:
+                env = dict(desk.env, WAYLAND_DISPLAY=sway.display,
+                           XDG_RUNTIME_DIR=sway.runtime, ONSCREEN_KEYBOARD_PLATFORM="x11")
+                desk.start([setting("OSK_WAYLAND_PROGRAM")], env=env)
+                desk.wait_for_window(desk.layout.title)
+
+    def test_the_compositor_gone_ends_it_with_one_line(self):
+        desk = SwayDesktop().__enter__()
+        try:
+            process, _ = desk.start_keyboard(stderr=subprocess.PIPE, text=True)
+            os.killpg(desk.sway.pid, signal.SIGKILL)
+            _, error = process.communicate(timeout=10)
+        finally:
+            desk.__exit__(None, None, None)
+        self.assertEqual(process.returncode, 1)
+        self.assertEqual(len(error.splitlines()), 1, error)
+        self.assertIn("connection to the Wayland compositor", error)
+
+
+if __name__ == "__main__":
+    unittest.main()
