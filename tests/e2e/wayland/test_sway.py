@@ -89,6 +89,30 @@ class Copies(unittest.TestCase):
             self.assertEqual(log.wait_for_keys(2)[0]["text"], "a")
 
 
+class Layouts(unittest.TestCase):
+    def test_each_key_types_what_the_same_key_of_the_seats_keymap_types(self):
+        # A German keyboard joins the seat (the probe that holds keys, with that layout) and is
+        # gone again: the seat's keymap is now German, and the keyboard takes it up.
+        with SwayDesktop() as desk:
+            _, keyboard = desk.start_keyboard()
+            _, log = desk.start_sink()
+            env = dict(desk.env, XKB_DEFAULT_LAYOUT="de")
+            german = desk.start([setting("OSK_WAYLAND_HELD_KEYS")], env=env,
+                                stdout=subprocess.PIPE)
+            with german.stdout:
+                self.assertEqual(german.stdout.readline().strip(), b"held")
+            german.kill()
+            german.wait()
+            before = len(log.wait_for_keys(4))
+            # The keys legended y, ; and Shift+2 on a US keyboard.
+            for control in ("Button44", "Button69", "LeftShift", "Button19", "LeftShift"):
+                keyboard.click(control)
+            presses = [k for k in log.wait_for_keys(before + 8)[before:] if k["kind"] == "press"]
+            self.assertEqual([(k["name"], k["text"]) for k in presses],
+                             [("z", "z"), ("odiaeresis", "\u00f6"), ("Shift_L", ""),
+                              ("quotedbl", '"')])
+
+
 class Strip(unittest.TestCase):
     """No title bar is drawn by layer-shell: the keyboard draws its own caption strip."""
 
