@@ -84,6 +84,38 @@ struct WaylandConnectionListeners {
       PointerAxis,         PointerFrame, PointerAxisSource, PointerAxisStop,
       PointerAxisDiscrete, nullptr};  // from version 8; ours is 5
 
+  static void TouchDown(void* data, wl_touch*, std::uint32_t, std::uint32_t, wl_surface* surface,
+                        std::int32_t id, wl_fixed_t x, wl_fixed_t y) {
+    auto* self = static_cast<WaylandConnection*>(data);
+    if (self->finger_ >= 0) return;
+    self->finger_ = id;
+    if (auto* handler = Handler(data))
+      handler->TouchDown(surface, wl_fixed_to_double(x), wl_fixed_to_double(y));
+  }
+  static void TouchUp(void* data, wl_touch*, std::uint32_t, std::uint32_t, std::int32_t id) {
+    auto* self = static_cast<WaylandConnection*>(data);
+    if (id != self->finger_) return;
+    self->finger_ = -1;
+    if (auto* handler = Handler(data)) handler->TouchUp();
+  }
+  static void TouchMotion(void* data, wl_touch*, std::uint32_t, std::int32_t id, wl_fixed_t x,
+                          wl_fixed_t y) {
+    auto* self = static_cast<WaylandConnection*>(data);
+    if (id != self->finger_) return;
+    if (auto* handler = Handler(data))
+      handler->TouchMotion(wl_fixed_to_double(x), wl_fixed_to_double(y));
+  }
+  static void TouchFrame(void*, wl_touch*) {}
+  static void TouchCancel(void* data, wl_touch*) {
+    auto* self = static_cast<WaylandConnection*>(data);
+    self->finger_ = -1;
+    if (auto* handler = Handler(data)) handler->TouchCancel();
+  }
+  static void TouchShape(void*, wl_touch*, std::int32_t, wl_fixed_t, wl_fixed_t) {}
+  static void TouchOrientation(void*, wl_touch*, std::int32_t, wl_fixed_t) {}
+  static constexpr wl_touch_listener touch{TouchDown,   TouchUp,    TouchMotion,     TouchFrame,
+                                           TouchCancel, TouchShape, TouchOrientation};
+
   static void OutputGeometry(void*, wl_output*, std::int32_t, std::int32_t, std::int32_t,
                              std::int32_t, std::int32_t, const char*, const char*, std::int32_t) {}
   static void OutputMode(void* data, wl_output* output, std::uint32_t flags, std::int32_t width,
@@ -133,6 +165,7 @@ WaylandConnection::WaylandConnection() {
 WaylandConnection::~WaylandConnection() {
   if (keyboard_ != nullptr) wl_keyboard_destroy(keyboard_);
   if (pointer_ != nullptr) wl_pointer_destroy(pointer_);
+  if (touch_ != nullptr) wl_touch_destroy(touch_);
   for (WaylandOutput& output : outputs_) wl_output_destroy(output.output);
   if (seat_ != nullptr) wl_seat_destroy(seat_);
   if (layerShell_ != nullptr) zwlr_layer_shell_v1_destroy(layerShell_);
@@ -204,6 +237,15 @@ void WaylandConnection::SeatCapabilities(void* data, wl_seat* seat, std::uint32_
   } else if (!keyboard && self->keyboard_ != nullptr) {
     wl_keyboard_destroy(self->keyboard_);
     self->keyboard_ = nullptr;
+  }
+  const bool touch = (capabilities & WL_SEAT_CAPABILITY_TOUCH) != 0;
+  if (touch && self->touch_ == nullptr) {
+    self->touch_ = wl_seat_get_touch(seat);
+    wl_touch_add_listener(self->touch_, &WaylandConnectionListeners::touch, self);
+  } else if (!touch && self->touch_ != nullptr) {
+    wl_touch_destroy(self->touch_);
+    self->touch_ = nullptr;
+    self->finger_ = -1;
   }
   if (pointer && self->pointer_ == nullptr) {
     self->pointer_ = wl_seat_get_pointer(seat);

@@ -21,6 +21,11 @@ class WaylandPointerHandler {
   virtual void PointerLeave(wl_surface* surface) = 0;
   virtual void PointerMotion(double x, double y) = 0;
   virtual void PointerButton(std::uint32_t button, bool pressed) = 0;
+  // A touch screen's first finger: down on a surface, moved, lifted, or taken by the compositor.
+  virtual void TouchDown(wl_surface* surface, double x, double y) = 0;
+  virtual void TouchMotion(double x, double y) = 0;
+  virtual void TouchUp() = 0;
+  virtual void TouchCancel() = 0;
 };
 
 // One output as the compositor describes it.
@@ -94,6 +99,9 @@ class WaylandConnection {
   wl_seat* seat_ = nullptr;
   wl_keyboard* keyboard_ = nullptr;
   wl_pointer* pointer_ = nullptr;
+  wl_touch* touch_ = nullptr;
+  // The one finger followed; the others are ignored, as a mouse has one pointer.
+  std::int32_t finger_ = -1;
   zwlr_layer_shell_v1* layerShell_ = nullptr;
   zwp_virtual_keyboard_manager_v1* virtualKeyboards_ = nullptr;
   org_kde_kwin_fake_input* fakeInput_ = nullptr;

@@ -282,12 +282,18 @@ void WaylandFormSurface::PaintIfNeeded() {
 
 void WaylandFormSurface::PointerEnter(wl_surface* surface, double x, double y, std::uint32_t) {
   if (surface != surface_ || surface_ == nullptr) return;
+  mouseInside_ = true;
+  mouseX_ = x;
+  mouseY_ = y;
+  if (touching_) return;
   pointerInside_ = true;
-  PointerMotion(x, y);
+  Motion(x, y);
 }
 
 void WaylandFormSurface::PointerLeave(wl_surface* surface) {
   if (surface != surface_ || surface_ == nullptr) return;
+  mouseInside_ = false;
+  if (touching_) return;
   pointerInside_ = false;
   if (closeHot_) stripDirty_ = true;
   closeHot_ = false;
@@ -300,6 +306,16 @@ void WaylandFormSurface::PointerLeave(wl_surface* surface) {
 }
 
 void WaylandFormSurface::PointerMotion(double x, double y) {
+  mouseX_ = x;
+  mouseY_ = y;
+  if (!touching_) Motion(x, y);
+}
+
+void WaylandFormSurface::PointerButton(std::uint32_t button, bool pressed) {
+  if (!touching_ && button == BTN_LEFT) Button(pressed);
+}
+
+void WaylandFormSurface::Motion(double x, double y) {
   if (!pointerInside_) return;
   pointerX_ = x;
   pointerY_ = y;
@@ -317,8 +333,8 @@ void WaylandFormSurface::PointerMotion(double x, double y) {
   Drag(bx, by);
 }
 
-void WaylandFormSurface::PointerButton(std::uint32_t button, bool pressed) {
-  if (!pointerInside_ || button != BTN_LEFT) return;
+void WaylandFormSurface::Button(bool pressed) {
+  if (!pointerInside_) return;
   const int bx = static_cast<int>(pointerX_ * scale_);
   const int by = static_cast<int>(pointerY_ * scale_);
   if (pressed) {
@@ -326,6 +342,44 @@ void WaylandFormSurface::PointerButton(std::uint32_t button, bool pressed) {
   } else {
     Release(bx, by);
   }
+}
+
+void WaylandFormSurface::TouchDown(wl_surface* surface, double x, double y) {
+  if (surface != surface_ || surface_ == nullptr) return;
+  touching_ = true;
+  pointerInside_ = true;
+  Motion(x, y);
+  Button(true);
+}
+
+void WaylandFormSurface::TouchMotion(double x, double y) {
+  if (touching_) Motion(x, y);
+}
+
+void WaylandFormSurface::TouchUp() {
+  if (!touching_) return;
+  Button(false);
+  EndTouch();
+}
+
+// The compositor took the touch for a gesture of its own: no click comes of it.
+void WaylandFormSurface::TouchCancel() {
+  if (!touching_) return;
+  MarkPressed();
+  pressed_ = nullptr;
+  pressedShownDown_ = false;
+  closePressed_ = false;
+  EndTouch();
+}
+
+// The finger is gone; the mouse pointer is where it was all along.
+void WaylandFormSurface::EndTouch() {
+  touching_ = false;
+  dragging_ = false;
+  if (closeHot_) stripDirty_ = true;
+  closeHot_ = false;
+  pointerInside_ = mouseInside_;
+  if (mouseInside_) Motion(mouseX_, mouseY_);
 }
 
 void WaylandFormSurface::Press(int x, int y) {

@@ -34,6 +34,11 @@ class WaylandFormSurface : public WaylandPointerHandler {
   void PointerLeave(wl_surface* surface) override;
   void PointerMotion(double x, double y) override;
   void PointerButton(std::uint32_t button, bool pressed) override;
+  // A touch acts as the pointer's left button, pressed where the finger goes down.
+  void TouchDown(wl_surface* surface, double x, double y) override;
+  void TouchMotion(double x, double y) override;
+  void TouchUp() override;
+  void TouchCancel() override;
 
  private:
   class Peer;
@@ -51,6 +56,10 @@ class WaylandFormSurface : public WaylandPointerHandler {
   SurfaceRect CloseBox() const;
   const ControlRef* ClickableAt(int x, int y) const;
   void MarkPressed();
+  // The pointer or the finger, in surface-local units: moved, and the button or touch.
+  void Motion(double x, double y);
+  void Button(bool pressed);
+  void EndTouch();
   SurfaceRect Repaint();
   void Press(int x, int y);
   void Drag(int x, int y);
@@ -82,6 +91,11 @@ class WaylandFormSurface : public WaylandPointerHandler {
   bool stripDirty_ = true;
   SurfaceRect pending_;
   bool pointerInside_ = false;
+  bool touching_ = false;
+  // The mouse pointer's own place, kept while a finger stands in for it.
+  bool mouseInside_ = false;
+  double mouseX_ = 0;
+  double mouseY_ = 0;
   double pointerX_ = 0;
   double pointerY_ = 0;
   const ControlRef* pressed_ = nullptr;
