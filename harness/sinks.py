@@ -17,6 +17,14 @@ class SinkLog:
             return []
         return [line for line in text.split("\n")[:-1] if line]
 
+    def wait_for_keys(self, count, what="key events", timeout=10.0):
+        """The key events, once there are at least `count` of them."""
+        return poll(lambda: (lambda keys: keys if len(keys) >= count else None)(self.keys()),
+                    timeout=timeout, what=f"{count} {what}")
+
+    def typed(self):
+        return "".join(key["text"] for key in self.keys() if key["kind"] == "press")
+
 
 class X11SinkLog(SinkLog):
     """The X11 sink's lines: key events as dicts, and focus changes."""
@@ -34,13 +42,6 @@ class X11SinkLog(SinkLog):
 
     def focus_changes(self):
         return [line.split()[0] for line in self.lines() if line.startswith("focus")]
-
-    def wait_for_keys(self, count, what="key events"):
-        return poll(lambda: (lambda keys: keys if len(keys) >= count else None)(self.keys()),
-                    what=f"{count} {what}")
-
-    def typed(self):
-        return "".join(key["text"] for key in self.keys() if key["kind"] == "press")
 
 
 class Win32SinkLog(SinkLog):
@@ -91,10 +92,3 @@ class WaylandSinkLog(SinkLog):
 
     def focus_changes(self):
         return [line for line in self.lines() if line in ("enter", "leave")]
-
-    def wait_for_keys(self, count, what="key events", timeout=10.0):
-        return poll(lambda: (lambda keys: keys if len(keys) >= count else None)(self.keys()),
-                    timeout=timeout, what=f"{count} {what}")
-
-    def typed(self):
-        return "".join(key["text"] for key in self.keys() if key["kind"] == "press")

@@ -18,7 +18,7 @@ import subprocess
 import tempfile
 import time
 
-from harness.desktop import poll
+from harness.desktop import Desktop, poll
 from harness.keyboard import Keyboard
 from harness.layout import Layout
 from harness.settings import setting
@@ -30,8 +30,9 @@ CLOSE_BOX_WIDTH = 34
 NOBODY = 65534
 
 
-class SwayDesktop:
-    """sway on a headless output of its own, 1280x1024 logical pixels unless told otherwise."""
+class SwayDesktop(Desktop):
+    """sway on a headless output of its own, 1280x1024 logical pixels unless told otherwise.
+    Programs are started and run on it as on an X desktop (Desktop.start, Desktop.run)."""
 
     def __init__(self, width=1280, height=1024, scale=1, layout=None, compositor="sway"):
         self.width, self.height, self.scale = width, height, scale
@@ -123,21 +124,6 @@ class SwayDesktop:
             self.sway.wait()
         shutil.rmtree(self.tmp, ignore_errors=True)
         return False
-
-    def start(self, argv, **kwargs):
-        """Starts a client of this compositor; it is ended with the desktop."""
-        kwargs.setdefault("stdout", subprocess.DEVNULL)
-        kwargs.setdefault("stderr", subprocess.DEVNULL)
-        process = subprocess.Popen(argv, env=kwargs.pop("env", self.env), **kwargs)
-        self.processes.append(process)
-        return process
-
-    def run(self, argv, check=True, timeout=30, env=None):
-        result = subprocess.run(argv, env=env or self.env, capture_output=True, text=True,
-                                timeout=timeout)
-        if check and result.returncode != 0:
-            raise RuntimeError(f"{argv[0]} failed ({result.returncode}): {result.stderr.strip()}")
-        return result.stdout
 
     def swaymsg(self, *commands):
         return self.run(["swaymsg", "; ".join(commands)])
