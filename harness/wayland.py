@@ -140,12 +140,19 @@ class SwayDesktop(Desktop):
             return None
         return find(json.loads(self.run(["swaymsg", "-t", "get_tree"])))
 
-    def application_env(self):
-        """For applications: their Wayland backends, and a home of their own."""
+    def application_env(self, session_bus=False):
+        """For applications: their Wayland backends, a home of their own, and where asked a
+        D-Bus session of this desktop's (GTK applications keep their settings in dconf, which
+        they reach over it), ended with it together with what it started."""
         env = self.env
         home = os.path.join(self.tmp, "application-home")
         os.makedirs(home, exist_ok=True)
         env.update(HOME=home, GDK_BACKEND="wayland", QT_QPA_PLATFORM="wayland", NO_AT_BRIDGE="1")
+        if session_bus:
+            bus = self.start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                             env=env, stdout=subprocess.PIPE, text=True)
+            with bus.stdout:
+                env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
         return env
 
     # A click as a touch screen makes it: the move and the press in one request.

@@ -53,10 +53,10 @@ class Applications(unittest.TestCase):
         poll(lambda: "sleep " in self.read(marker), what="sleep to end")
         self.assertEqual(self.read(marker), f"ready\nline {SENTENCE}\nsleep -2\n")
 
-    def edit_and_save(self, argv, app_id):
+    def edit_and_save(self, argv, app_id, session_bus=False):
         path = os.path.join(self.desk.tmp, "typed.txt")
         open(path, "w").close()
-        self.desk.start(argv + [path], env=self.desk.application_env())
+        self.desk.start(argv + [path], env=self.desk.application_env(session_bus))
         poll(lambda: self.desk.focused_app() == app_id, timeout=20, what=f"{app_id} focused")
         self.keyboard.type(SENTENCE + " ")
         # Caps Lock: the letters between its two clicks arrive upper case.
@@ -70,8 +70,7 @@ class Applications(unittest.TestCase):
         self.assertEqual(self.desk.focused_app(), app_id)
 
     def test_a_gtk_editor(self):
-        # Mousepad keeps its settings in dconf, reached over the session's D-Bus.
-        self.edit_and_save(["dbus-run-session", "--", "mousepad"], "mousepad")
+        self.edit_and_save(["mousepad"], "mousepad", session_bus=True)
 
     def test_a_qt_editor(self):
         self.edit_and_save(["featherpad"], "featherpad")
