@@ -213,7 +213,7 @@ def window_origin(d, title):
 
 def bench_x11(args, settings, results, layout):
     build = args.linux_build
-    keyboard = [os.path.join(build, "platform", "x11", "onscreen-keyboard")]
+    keyboard = [os.path.join(build, "platform", "linux", "onscreen-keyboard")]
     floor = [os.path.join(build, "bench", "x11_xft_floor")]
     responder = [os.path.join(build, "bench", "x11_bare_responder")]
     with desk.Desktop() as d:

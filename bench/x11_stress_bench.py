@@ -30,7 +30,7 @@ def main():
     parser.add_argument("--seed", type=int)
     args = parser.parse_args()
     build = os.path.abspath(args.build)
-    os.environ.setdefault("OSK_PROGRAM", os.path.join(build, "platform/x11/onscreen-keyboard"))
+    os.environ.setdefault("OSK_PROGRAM", os.path.join(build, "platform/linux/onscreen-keyboard"))
     os.environ.setdefault("OSK_SINK", os.path.join(build, "tests/sink/x11/x11_keylog_sink"))
     os.environ.setdefault("OSK_KEYMAP_PROBE",
                           os.path.join(build, "tests/sink/x11/x11_keymap_probe"))

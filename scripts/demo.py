@@ -20,7 +20,7 @@ def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build/linux"))
     # The build writes the form layout beside the programs (the form_layout target).
     os.environ.update({
-        "OSK_PROGRAM": os.path.join(build, "platform/x11/onscreen-keyboard"),
+        "OSK_PROGRAM": os.path.join(build, "platform/linux/onscreen-keyboard"),
         "OSK_SINK": os.path.join(build, "tests/sink/x11/x11_keylog_sink"),
         # Moves the pointer between clicks once no button is down (see harness/keyboard.py).
         "OSK_KEYMAP_PROBE": os.path.join(build, "tests/sink/x11/x11_keymap_probe"),

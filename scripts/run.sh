@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds the Linux keyboard and starts it on $DISPLAY. Where there is no display to show it on,
+# Builds the Linux keyboard and starts it in this session, Wayland's or X's (the program chooses).
+# Where there is no display to show it on,
 # it shows the keyboard at work instead, on a private X server: see scripts/demo.py.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 display_reachable() {
+  [ -n "${WAYLAND_DISPLAY:-}" ] && return 0
   [ -n "${DISPLAY:-}" ] || return 1
   if command -v xdpyinfo >/dev/null 2>&1; then
     xdpyinfo >/dev/null 2>&1
@@ -26,7 +28,7 @@ cmake -S . -B build/linux -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TES
 cmake --build build/linux --target "${targets[@]}"
 
 if display_reachable; then
-  exec build/linux/platform/x11/onscreen-keyboard
+  exec build/linux/platform/linux/onscreen-keyboard
 fi
 echo "No X display to show the keyboard on (DISPLAY is '${DISPLAY:-}')."
 echo "Showing it at work instead, on a private X server with a window manager."

@@ -21,7 +21,7 @@ def dark_share(image, geometry):
 
 class Demo(unittest.TestCase):
     def test_the_screenshot_shows_the_sentence(self):
-        # The program is BUILD/platform/x11/onscreen-keyboard.
+        # The program is BUILD/platform/linux/onscreen-keyboard.
         build = os.path.dirname(os.path.dirname(os.path.dirname(setting("OSK_PROGRAM"))))
         # Run as scripts/run.sh runs it: with none of the paths the test command sets, so the
         # demo has to find every program it needs in the build tree by itself.
