@@ -15,6 +15,9 @@ from outside the process (bench/x11_bench_probe.cpp):
                          against the same click on a responder that only taps one key; and the
                          probe's own XTest tap, for scale
   click to last drawing  a Shift click and a plain key click, to the last drawing on the window
+On Wayland (headless sway) the first paint is the first commit of a buffer to the surface, as
+libwayland's own log (WAYLAND_DEBUG) stamps it, against a bare layer-shell surface drawing the
+same glyphs with the same painter (bench/wayland_layer_floor.cpp); both run with that log.
 --short runs everything once or a few times, so the command cannot rot; its figures mean
 little.
 """
@@ -34,6 +37,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
 import harness.desktop as desk  # noqa: E402
 import harness.wine as hw  # noqa: E402
+import harness.wayland as hwl  # noqa: E402
 from harness.layout import Layout  # noqa: E402
 
 X11_FLOOR_TITLE = "X11 Xft Floor"
@@ -255,6 +259,67 @@ def settle(probe, results, section, settings, layout, kx, ky):
     results.extend(section, "Shift click to last drawing (ms)", "key click", series["point1"])
 
 
+def first_commit(d, argv):
+    """Starts a Wayland client with libwayland's log on, and waits for its first buffer commit:
+    (the process, ms from exec to that commit). The log stamps each message with the wall clock
+    in microseconds modulo 2^32, printed as milliseconds."""
+    import re
+    import threading
+    env = dict(d.env, WAYLAND_DEBUG="client")
+    started = time.time_ns() // 1000
+    process = d.start(argv, env=env, stderr=subprocess.PIPE, text=True)
+    attached = set()
+    stamp = None
+    for line in process.stderr:
+        match = re.match(r"\[\s*(\d+)\.(\d+)\]\s+-> wl_surface@(\d+)\.(attach|commit)\(", line)
+        if not match:
+            continue
+        if match[4] == "attach":
+            attached.add(match[3])
+        elif match[3] in attached:
+            stamp = int(match[1]) * 1000 + int(match[2])
+            break
+    if stamp is None:
+        raise RuntimeError(f"{argv[0]} ended before it painted")
+    # The rest of the log is read and dropped, so that the program never waits on the pipe.
+    threading.Thread(target=lambda: [None for _ in process.stderr], daemon=True).start()
+    return process, ((stamp - started) % (1 << 32)) / 1000
+
+
+def bench_wayland(args, settings, results, layout):
+    build = args.linux_build
+    keyboard = [os.path.join(build, "platform", "linux", "onscreen-keyboard")]
+    floor = [os.path.join(build, "bench", "wayland_layer_floor")]
+    os.environ.setdefault("OSK_WAYLAND_SEAT_POINTER",
+                          os.path.join(build, "tests", "sink", "wayland", "wayland_seat_pointer"))
+    with hwl.SwayDesktop(layout=layout) as d:
+        for run in range(settings.runs):
+            idle = settings.idle_seconds if run < settings.idle_runs else 0
+            for subject, argv, second in (("keyboard", keyboard, keyboard),
+                                          ("floor", floor, floor + ["--second"])):
+                process, ms = first_commit(d, argv)
+                results.add("Wayland", "start to first paint (ms)", subject, ms)
+                try:
+                    time.sleep(0.5)
+                    if idle:
+                        cpu, woke = cpu_seconds(process.pid), wakeups(process.pid)
+                        time.sleep(idle)
+                        results.add("Wayland", f"idle CPU over {idle:g} s (ms)", subject,
+                                    (cpu_seconds(process.pid) - cpu) * 1000)
+                        results.add("Wayland", f"idle wake-ups over {idle:g} s", subject,
+                                    wakeups(process.pid) - woke)
+                    results.add("Wayland", "peak memory (MiB)", subject,
+                                peak_memory_kib(process.pid) / 1024)
+                    begun = time.monotonic()
+                    subprocess.run(second, env=d.env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL, timeout=120)
+                    results.add("Wayland", "second start, to its end (ms)", subject,
+                                (time.monotonic() - begun) * 1000)
+                finally:
+                    process.terminate()
+                    process.wait(timeout=30)
+
+
 def bench_wine(args, settings, results, layout):
     state = tempfile.mkdtemp(prefix="wine-bench-", dir=os.path.abspath(args.linux_build))
     template = os.path.join(state, "prefix")
@@ -294,7 +359,7 @@ def main():
     parser.add_argument("--runs", type=int, help="starts of each program (default 7)")
     parser.add_argument("--idle-seconds", type=float, help="default 10")
     parser.add_argument("--clicks", type=int, help="clicks on each target (default 200)")
-    parser.add_argument("--only", choices=("x11", "wine"))
+    parser.add_argument("--only", choices=("x11", "wayland", "wine"))
     args = parser.parse_args()
     settings = Settings(args.short)
     layout = Layout(os.path.join(args.linux_build, "form-layout.json"))
@@ -304,16 +369,18 @@ def main():
     become_subreaper()
     results = Results()
     started = time.monotonic()
-    if args.only != "wine":
+    if args.only in (None, "x11"):
         bench_x11(args, settings, results, layout)
-    if args.windows_build and args.only != "x11":
+    if args.only in (None, "wayland"):
+        bench_wayland(args, settings, results, layout)
+    if args.windows_build and args.only in (None, "wine"):
         bench_wine(args, settings, results, layout)
     idle = f"{settings.idle_seconds:g} s"
     rows = []
-    for section in ("X11", "Wine"):
+    for section in ("X11", "Wayland", "Wine"):
         rows += [
             (section, "start to first paint (ms)", "floor", "1.2"),
-            (section, "peak memory (MiB)", "floor", "1.3" if section == "X11" else "1.2"),
+            (section, "peak memory (MiB)", "floor", "1.2" if section == "Wine" else "1.3"),
             (section, f"idle CPU over {idle} (ms)", "floor", "0"),
             (section, f"idle wake-ups over {idle}", "floor", "0"),
             (section, "second start, to its end (ms)", "floor", ""),

@@ -3,6 +3,7 @@
 // be forced, for tests and for users who want the keyboard under XWayland anyway.
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "platform/wayland/wayland_main.h"
@@ -30,8 +31,8 @@ int main() {
     return 1;
   }
   if (IsSet("WAYLAND_DISPLAY")) {
-    const std::string unavailable = WaylandUnavailable();
-    if (unavailable.empty()) return WaylandMain();
+    std::string unavailable;
+    if (const std::optional<int> status = WaylandMainIfAvailable(unavailable)) return *status;
     if (!IsSet("DISPLAY")) {
       std::fprintf(stderr, "onscreen-keyboard: %s\n", unavailable.c_str());
       return 1;

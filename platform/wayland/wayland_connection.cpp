@@ -157,9 +157,10 @@ WaylandConnection::WaylandConnection() {
   }
   registry_ = wl_display_get_registry(display_);
   wl_registry_add_listener(registry_, &WaylandConnectionListeners::registry, this);
-  // The globals, then the seat's capabilities and the outputs' scales, then the keymap of the
-  // keyboard the capabilities brought: the compositor sends it without the keyboard focus.
-  for (int round = 0; round < 3; ++round) Roundtrip();
+  // The globals, then the seat's capabilities and the outputs' scales. The keymap of the
+  // keyboard the capabilities brought comes by itself (the compositor sends it without the
+  // keyboard focus), long before the virtual keyboard is made once the keyboard is shown.
+  for (int round = 0; round < 2; ++round) Roundtrip();
 }
 
 WaylandConnection::~WaylandConnection() {

@@ -278,6 +278,7 @@ void WaylandFormSurface::PaintIfNeeded() {
   wl_surface_damage_buffer(surface_, pending_.x, pending_.y, pending_.width, pending_.height);
   wl_surface_commit(surface_);
   pending_ = {};
+  painted_ = true;
 }
 
 void WaylandFormSurface::PointerEnter(wl_surface* surface, double x, double y, std::uint32_t) {

@@ -29,6 +29,8 @@ class WaylandFormSurface : public WaylandPointerHandler {
   void Show();
   // Brings the surface up to date with the model after the events at hand.
   void PaintIfNeeded();
+  // Whether a picture of the keyboard has been committed to the compositor.
+  bool Painted() const { return painted_; }
 
   void PointerEnter(wl_surface* surface, double x, double y, std::uint32_t serial) override;
   void PointerLeave(wl_surface* surface) override;
@@ -82,6 +84,7 @@ class WaylandFormSurface : public WaylandPointerHandler {
   double fractionalScale_ = 0.0;
   bool configured_ = false;
   bool shown_ = false;
+  bool painted_ = false;
   std::unique_ptr<WaylandFonts> fonts_;
   std::unique_ptr<WaylandCanvas> canvas_;
   std::unique_ptr<WaylandBuffers> buffers_;

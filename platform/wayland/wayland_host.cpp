@@ -66,12 +66,9 @@ WindowHandle WaylandHost::CreateFormWindow(TForm& form) {
   return WaylandWindowServices::kFormWindow;
 }
 
-// The virtual keyboard comes with the surface: a second copy, which shows none, never makes one.
 void WaylandHost::ShowFormWindow(TForm& form) {
   if (surface_ == nullptr) form.Handle();
-  if (surface_ == nullptr) return;
-  input_.Start();
-  surface_->Show();
+  if (surface_ != nullptr) surface_->Show();
 }
 
 void WaylandHost::ShowErrorMessage(const std::string& caption, const std::string& message) {
@@ -115,6 +112,9 @@ void WaylandHost::RunMessageLoop(TApplication& application) {
     if (quitRequested_) break;
     if (input_.TakeLockChange() && form_ != nullptr) InputLockStateChange(*form_);
     if (surface_ != nullptr) surface_->PaintIfNeeded();
+    // The virtual keyboard comes once the keyboard is on the screen: a second copy, which shows
+    // nothing, never makes one, and reading the keymap waits until the user can see the keys.
+    if (surface_ != nullptr && surface_->Painted()) input_.Start();
     WaitForInput(application);
   }
   connection_.Flush();

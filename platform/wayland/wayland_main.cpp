@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 #include "keyboard/program_entry.h"
 #include "platform/wayland/wayland_connection.h"
@@ -38,30 +39,39 @@ std::string Missing(const WaylandConnection& connection) {
 
 }  // namespace
 
-std::string WaylandUnavailable() {
-  try {
-    WaylandConnection connection;
-    return Missing(connection);
-  } catch (const std::exception& error) {
-    return error.what();
-  }
+namespace {
+
+int Run(WaylandConnection& connection) {
+  WaylandInputServices input(connection);
+  WaylandWindowServices windows(connection.name());
+  WaylandHost host(connection, input, windows);
+  TApplication application(host, windows, input);
+  return ProgramEntry(application);
 }
 
-int WaylandMain() {
+}  // namespace
+
+std::optional<int> WaylandMainIfAvailable(std::string& unavailable) {
+  std::unique_ptr<WaylandConnection> connection;
   try {
-    WaylandConnection connection;
-    if (const std::string missing = Missing(connection); !missing.empty()) {
-      std::fprintf(stderr, "onscreen-keyboard: %s\n", missing.c_str());
-      return 1;
-    }
-    WaylandInputServices input(connection);
-    WaylandWindowServices windows(connection.name());
-    WaylandHost host(connection, input, windows);
-    TApplication application(host, windows, input);
-    return ProgramEntry(application);
+    connection = std::make_unique<WaylandConnection>();
+    unavailable = Missing(*connection);
+  } catch (const std::exception& error) {
+    unavailable = error.what();
+  }
+  if (!unavailable.empty()) return std::nullopt;
+  try {
+    return Run(*connection);
   } catch (const std::exception& error) {
     // Before the application object exists there is no report but this one.
     std::fprintf(stderr, "onscreen-keyboard: %s\n", error.what());
     return 1;
   }
+}
+
+int WaylandMain() {
+  std::string unavailable;
+  if (const std::optional<int> status = WaylandMainIfAvailable(unavailable)) return *status;
+  std::fprintf(stderr, "onscreen-keyboard: %s\n", unavailable.c_str());
+  return 1;
 }

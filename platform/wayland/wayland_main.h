@@ -1,10 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
-
-// Why the keyboard cannot run on the Wayland compositor of this session, in one line, or empty
-// when it can: the compositor must offer a surface above the windows and a way to type.
-std::string WaylandUnavailable();
 
 // The keyboard on the Wayland compositor named by WAYLAND_DISPLAY; returns the exit status.
 int WaylandMain();
+
+// The same where the compositor can show the keyboard above the windows and type; otherwise
+// nothing is run, and `unavailable` says why in one line, for the caller to choose X11 instead.
+std::optional<int> WaylandMainIfAvailable(std::string& unavailable);
