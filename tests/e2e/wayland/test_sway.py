@@ -113,6 +113,19 @@ class Layouts(unittest.TestCase):
                               ("quotedbl", '"')])
 
 
+class Scale(unittest.TestCase):
+    def test_at_scale_two_clicks_land_on_the_keys_they_aim_at(self):
+        # The pointer comes in surface units, the keys are found in buffer pixels.
+        with SwayDesktop(scale=2) as desk:
+            _, keyboard = desk.start_keyboard()
+            _, log = desk.start_sink()
+            for control in ("Button60", "Rshift", "Button44"):
+                keyboard.click(control)
+            presses = [k for k in log.wait_for_keys(6) if k["kind"] == "press"]
+            self.assertEqual([(k["name"], k["text"]) for k in presses],
+                             [("a", "a"), ("Shift_L", ""), ("Y", "Y")])
+
+
 class Strip(unittest.TestCase):
     """No title bar is drawn by layer-shell: the keyboard draws its own caption strip."""
 
