@@ -113,6 +113,21 @@ class Layouts(unittest.TestCase):
                               ("quotedbl", '"')])
 
 
+class Fullscreen(unittest.TestCase):
+    def test_the_keyboard_stays_above_a_focused_fullscreen_window_and_types_into_it(self):
+        with SwayDesktop() as desk:
+            _, keyboard = desk.start_keyboard()
+            _, log = desk.start_sink()
+            desk.swaymsg("[app_id=wayland-keylog-sink] fullscreen enable")
+            poll(lambda: '"fullscreen_mode": 1' in desk.run(["swaymsg", "-t", "get_tree"]),
+                 what="the sink full screen")
+            width, height = desk.layout.client_size
+            self.assertEqual(desk.pixel(*keyboard.at(width - 2, height - 2)), (0, 120, 215))
+            keyboard.click("Button60")
+            self.assertEqual(log.wait_for_keys(2)[0]["text"], "a")
+            self.assertNotIn("leave", log.focus_changes())
+
+
 class Scale(unittest.TestCase):
     def test_at_scale_two_clicks_land_on_the_keys_they_aim_at(self):
         # The pointer comes in surface units, the keys are found in buffer pixels.
