@@ -40,6 +40,14 @@ class Typing(unittest.TestCase):
         # The sink had the focus before the first click and never lost it.
         self.assertEqual(self.log.focus_changes(), ["enter"])
 
+    def test_every_legend_key_types_its_legend_plain_and_shifted(self):
+        characters = "".join(sorted(self.keyboard.layout.typing()))
+        before = len(self.log.keys())
+        self.keyboard.type(characters)
+        poll(lambda: self.log.typed().endswith(characters), what="every legend typed")
+        typed = "".join(k["text"] for k in self.log.keys()[before:] if k["kind"] == "press")
+        self.assertEqual(typed, characters)
+
     def test_ctrl_and_alt_go_out_with_the_next_key_only(self):
         before = len(self.log.keys())
         for control in ("Lctrl", "Button78", "Lctrl", "Ralt", "Button77", "Ralt", "Button78"):
