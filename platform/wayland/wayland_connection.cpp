@@ -59,6 +59,9 @@ struct WaylandConnectionListeners {
   }
   static void PointerEnter(void* data, wl_pointer*, std::uint32_t serial, wl_surface* surface,
                            wl_fixed_t x, wl_fixed_t y) {
+    auto* self = static_cast<WaylandConnection*>(data);
+    self->enterSerial_ = serial;
+    self->cursorName_ = nullptr;
     if (auto* handler = Handler(data))
       handler->PointerEnter(surface, wl_fixed_to_double(x), wl_fixed_to_double(y), serial);
   }
@@ -164,6 +167,8 @@ WaylandConnection::WaylandConnection() {
 }
 
 WaylandConnection::~WaylandConnection() {
+  if (cursorSurface_ != nullptr) wl_surface_destroy(cursorSurface_);
+  if (cursorTheme_ != nullptr) wl_cursor_theme_destroy(cursorTheme_);
   if (keyboard_ != nullptr) wl_keyboard_destroy(keyboard_);
   if (pointer_ != nullptr) wl_pointer_destroy(pointer_);
   if (touch_ != nullptr) wl_touch_destroy(touch_);
@@ -274,6 +279,36 @@ void WaylandConnection::ReadKeymap(std::uint32_t format, int fd, std::uint32_t s
   if (keymap == seatKeymap_) return;
   seatKeymap_ = std::move(keymap);
   if (keymapListener_) keymapListener_();
+}
+
+void WaylandConnection::SetCursor(const char* name, int scale) {
+  if (pointer_ == nullptr || compositor_ == nullptr) return;
+  if (name == cursorName_) return;
+  if (cursorTheme_ == nullptr || scale != cursorScale_) {
+    if (cursorTheme_ != nullptr) wl_cursor_theme_destroy(cursorTheme_);
+    const char* size = std::getenv("XCURSOR_SIZE");
+    const int pixels = size != nullptr && std::atoi(size) > 0 ? std::atoi(size) : 24;
+    // Without the named theme libwayland-cursor falls back to cursors of its own.
+    cursorTheme_ = wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), pixels * scale, shm_);
+    cursorScale_ = scale;
+  }
+  if (cursorTheme_ == nullptr) return;
+  wl_cursor* cursor = wl_cursor_theme_get_cursor(cursorTheme_, name);
+  if (cursor == nullptr) cursor = wl_cursor_theme_get_cursor(cursorTheme_, "left_ptr");
+  if (cursor == nullptr || cursor->image_count == 0) return;
+  wl_cursor_image* image = cursor->images[0];
+  wl_buffer* buffer = wl_cursor_image_get_buffer(image);
+  if (buffer == nullptr) return;
+  if (cursorSurface_ == nullptr) cursorSurface_ = wl_compositor_create_surface(compositor_);
+  wl_surface_set_buffer_scale(cursorSurface_, scale);
+  wl_surface_attach(cursorSurface_, buffer, 0, 0);
+  wl_surface_damage_buffer(cursorSurface_, 0, 0, static_cast<std::int32_t>(image->width),
+                           static_cast<std::int32_t>(image->height));
+  wl_surface_commit(cursorSurface_);
+  wl_pointer_set_cursor(pointer_, enterSerial_, cursorSurface_,
+                        static_cast<std::int32_t>(image->hotspot_x) / scale,
+                        static_cast<std::int32_t>(image->hotspot_y) / scale);
+  cursorName_ = name;
 }
 
 void WaylandConnection::Roundtrip() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <wayland-client.h>
+#include <wayland-cursor.h>
 
 #include <cstdint>
 #include <functional>
@@ -66,6 +67,10 @@ class WaylandConnection {
   void OnKeymapChange(std::function<void()> listener) { keymapListener_ = std::move(listener); }
   void SetPointerHandler(WaylandPointerHandler* handler) { pointerHandler_ = handler; }
   const std::vector<WaylandOutput>& Outputs() const { return outputs_; }
+  // Shows the named cursor of the user's theme (XCURSOR_THEME, XCURSOR_SIZE) over our surface,
+  // at the given scale; the theme is loaded at the first call. The compositor keeps whatever
+  // image a client leaves, so a surface the pointer enters must set one.
+  void SetCursor(const char* name, int scale);
   // Called when an output's scale or mode changes.
   void OnOutputChange(std::function<void()> listener) { outputListener_ = std::move(listener); }
 
@@ -112,5 +117,10 @@ class WaylandConnection {
   std::function<void()> keymapListener_;
   std::function<void()> outputListener_;
   WaylandPointerHandler* pointerHandler_ = nullptr;
+  std::uint32_t enterSerial_ = 0;
+  wl_cursor_theme* cursorTheme_ = nullptr;
+  int cursorScale_ = 0;
+  wl_surface* cursorSurface_ = nullptr;
+  const char* cursorName_ = nullptr;
   std::vector<WaylandOutput> outputs_;
 };

@@ -326,6 +326,13 @@ void WaylandFormSurface::Motion(double x, double y) {
   }
   const int bx = static_cast<int>(x * scale_);
   const int by = static_cast<int>(y * scale_);
+  // The pointing hand over the push buttons, as on the other desktops; the arrow elsewhere.
+  if (!touching_) {
+    const ControlRef* under = ClickableAt(bx, by);
+    const auto* button = under != nullptr ? std::get_if<TButton*>(under) : nullptr;
+    const bool hand = button != nullptr && (*button)->Cursor == TCursor::crHandPoint;
+    connection_.SetCursor(hand ? "hand2" : "left_ptr", static_cast<int>(std::ceil(scale_)));
+  }
   const bool hot = CloseBox().Contains(bx, by) && (closePressed_ || pressed_ == nullptr);
   if (hot != closeHot_) {
     closeHot_ = hot;
