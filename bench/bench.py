@@ -17,7 +17,10 @@ from outside the process (bench/x11_bench_probe.cpp):
   click to last drawing  a Shift click and a plain key click, to the last drawing on the window
 On Wayland (headless sway) the first paint is the first commit of a buffer to the surface, as
 libwayland's own log (WAYLAND_DEBUG) stamps it, against a bare layer-shell surface drawing the
-same glyphs with the same painter (bench/wayland_layer_floor.cpp); both run with that log.
+same glyphs with the same painter (bench/wayland_layer_floor.cpp); both run with that log. A
+click there is the seat pointer's button release (tests/sink/wayland) to the key's arrival in
+the Wayland sink, against a layer-shell surface that taps one key per click
+(bench/wayland_bare_responder.cpp).
 --short runs everything once or a few times, so the command cannot rot; its figures mean
 little.
 """
@@ -290,8 +293,10 @@ def bench_wayland(args, settings, results, layout):
     build = args.linux_build
     keyboard = [os.path.join(build, "platform", "linux", "onscreen-keyboard")]
     floor = [os.path.join(build, "bench", "wayland_layer_floor")]
-    os.environ.setdefault("OSK_WAYLAND_SEAT_POINTER",
-                          os.path.join(build, "tests", "sink", "wayland", "wayland_seat_pointer"))
+    sinks = os.path.join(build, "tests", "sink", "wayland")
+    os.environ.setdefault("OSK_WAYLAND_SEAT_POINTER", os.path.join(sinks, "wayland_seat_pointer"))
+    os.environ.setdefault("OSK_WAYLAND_SINK", os.path.join(sinks, "wayland_keylog_sink"))
+    os.environ.setdefault("OSK_WAYLAND_PROGRAM", keyboard[0])
     with hwl.SwayDesktop(layout=layout) as d:
         for run in range(settings.runs):
             idle = settings.idle_seconds if run < settings.idle_runs else 0
@@ -318,6 +323,36 @@ def bench_wayland(args, settings, results, layout):
                 finally:
                     process.terminate()
                     process.wait(timeout=30)
+        wayland_clicks(d, build, settings, results)
+
+
+def wayland_clicks(d, build, settings, results):
+    """Click to key: from the seat pointer's button release to the key's arrival in the sink,
+    both on the monotonic clock, on the keyboard's "e" and on the bare responder in turn."""
+    responder_at = (100, 100)
+    process, keyboard = d.start_keyboard()
+    responder = d.start([os.path.join(build, "bench", "wayland_bare_responder"),
+                         *map(str, responder_at)], stdout=subprocess.PIPE, text=True)
+    with responder.stdout:
+        responder.stdout.readline()
+    target = (responder_at[0] + 50, responder_at[1] + 30)
+    desk.poll(lambda: d.pixel(*target) == (128, 128, 128), what="the responder")
+    _, log = d.start_sink()
+    try:
+        ex, ey = keyboard.centre(KEY_E)
+        for _ in range(settings.clicks):
+            for subject, (x, y) in (("keyboard", (ex, ey)), ("floor", target)):
+                d.move_pointer(x, y)
+                d.pointer_request("press")
+                before = len(log.keys())
+                sent = d.pointer_request("release")
+                key = desk.poll(lambda: next((k for k in log.keys()[before:]
+                                              if k["kind"] == "press"), None), what="the key")
+                results.add("Wayland", "click to key (ms)", subject,
+                            (key["micros"] - sent) / 1000)
+    finally:
+        process.terminate()
+        process.wait(timeout=30)
 
 
 def bench_wine(args, settings, results, layout):

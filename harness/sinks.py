@@ -87,7 +87,8 @@ class WaylandSinkLog(SinkLog):
                 text = "" if fields["text"] == "-" else bytes.fromhex(fields["text"]).decode()
                 mods = [] if fields["mods"] == "-" else fields["mods"].split(",")
                 events.append({"kind": words[0], "key": int(fields["key"]),
-                               "name": fields["name"], "mods": mods, "text": text})
+                               "name": fields["name"], "mods": mods, "text": text,
+                               "micros": int(fields["t"])})
         return events
 
     def focus_changes(self):

@@ -164,11 +164,14 @@ class SwayDesktop(Desktop):
         self.swaymsg(f"seat - cursor set {x_down} {y_down}", "seat - cursor press button1",
                      f"seat - cursor set {x_up} {y_up}", "seat - cursor release button1")
 
-    def _pointer_request(self, line):
+    def pointer_request(self, line):
+        """A request to the seat pointer; returns when it was sent, in monotonic microseconds."""
         self.pointer.stdin.write(line + "\n")
         self.pointer.stdin.flush()
-        if self.pointer.stdout.readline().strip() != "done":
+        answer = self.pointer.stdout.readline().split()
+        if not answer or answer[0] != "done":
             raise RuntimeError("the seat pointer ended")
+        return int(answer[1])
 
     def drag(self, x, y, dx, dy, steps):
         """Presses at (x, y), moves by (dx, dy) in steps as a mouse does, and releases, through
@@ -176,11 +179,11 @@ class SwayDesktop(Desktop):
         held button. Each step waits a moment: a surface that follows the pointer must have
         moved before the next, or the pointer leaves it."""
         self.move_pointer(x, y)
-        self._pointer_request("press")
+        self.pointer_request("press")
         for _ in range(steps):
-            self._pointer_request(f"move {dx / steps} {dy / steps}")
+            self.pointer_request(f"move {dx / steps} {dy / steps}")
             time.sleep(0.02)
-        self._pointer_request("release")
+        self.pointer_request("release")
 
     def move_pointer(self, x, y):
         self.swaymsg(f"seat - cursor set {x} {y}")

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -92,10 +93,14 @@ void Key(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t k
     std::snprintf(byte, sizeof byte, "%02x", static_cast<unsigned char>(*c));
     hex += byte;
   }
+  // When it arrived, in microseconds of the monotonic clock, for the benchmarks.
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const long long micros = now.tv_sec * 1000000LL + now.tv_nsec / 1000;
   char line[256];
-  std::snprintf(line, sizeof line, "%s key=%u keysym=0x%x name=%s mods=%s text=%s",
+  std::snprintf(line, sizeof line, "%s key=%u keysym=0x%x name=%s mods=%s text=%s t=%lld",
                 pressed ? "press" : "release", key, keysym, name, Active(sink).c_str(),
-                hex.empty() ? "-" : hex.c_str());
+                hex.empty() ? "-" : hex.c_str(), micros);
   Line(sink, line);
 }
 

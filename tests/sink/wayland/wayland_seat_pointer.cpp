@@ -1,7 +1,9 @@
 // Gives a headless wlroots seat a pointer: a compositor started without input devices sends the
 // pointer commands of its own IPC (sway's `seat - cursor`) to no client until the seat has one.
 // It lasts until this program is ended, and sends what its standard input asks, one request a
-// line: "move DX DY" (relative, as a mouse moves), "press" and "release" (the left button).
+// line: "move DX DY" (relative, as a mouse moves), "press" and "release" (the left button),
+// each answered "done T" once the compositor has it, T the monotonic clock in microseconds just
+// before it was sent.
 // sway's own `seat - cursor move` moves the cursor without telling a layer surface under a held
 // button, so a drag is made here, as a real mouse would make it.
 #include <linux/input-event-codes.h>
@@ -12,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -73,6 +76,8 @@ int main() {
     double dx = 0;
     double dy = 0;
     time += 10;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
     if (std::sscanf(line, "move %lf %lf", &dx, &dy) == 2) {
       zwlr_virtual_pointer_v1_motion(pointer, time, wl_fixed_from_double(dx),
                                      wl_fixed_from_double(dy));
@@ -85,7 +90,7 @@ int main() {
     }
     zwlr_virtual_pointer_v1_frame(pointer);
     wl_display_roundtrip(display);
-    std::printf("done\n");
+    std::printf("done %lld\n", now.tv_sec * 1000000LL + now.tv_nsec / 1000);
     std::fflush(stdout);
   }
   zwlr_virtual_pointer_v1_destroy(pointer);
