@@ -124,9 +124,10 @@ class WineSession:
              what="the sink to take the focus")
         return process, window, log
 
-    def start_keyboard(self):
-        """Starts the keyboard and waits until its window is on the screen."""
-        process = self.start(setting("OSK_PROGRAM"))
+    def start_keyboard(self, program=None):
+        """Starts the keyboard (the build's, unless another copy is named) and waits until its
+        window is on the screen."""
+        process = self.start(program or setting("OSK_PROGRAM"))
         window = poll(self.keyboard_window, timeout=60, what="the keyboard window")
         return process, Keyboard(self.desktop, window, self.layout, self.scale)
 
