@@ -52,7 +52,9 @@ def check_unbuilt_tree(cmake, source):
         prefix = os.path.join(scratch, "prefix")
         result = install(cmake, tree, prefix)
         assert result.returncode != 0, "an unbuilt tree installed"
-        assert f"Build it first: cmake --build {tree}" in result.stderr, result.stderr
+        # CMake wraps the message's lines.
+        said = " ".join(result.stderr.split())
+        assert f"Build it first: cmake --build {tree}" in said, result.stderr
         left = [os.path.join(d, f) for d, _, files in os.walk(prefix) for f in files]
         assert not left, f"half installed: {left}"
 
