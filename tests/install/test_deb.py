@@ -39,8 +39,12 @@ def main():
         (deb,) = glob.glob(os.path.join(out, "*.deb"))
         assert os.path.basename(deb) == f"{PACKAGE}_{version}-1_amd64.deb", deb
         # Errors and warnings; what lintian calls information or pedantry is not asked for.
+        # lintian leaves a file of its own in TMPDIR, so it gets one that goes with the package.
+        lintian_tmp = os.path.join(out, "lintian-tmp")
+        os.makedirs(lintian_tmp)
         linted = subprocess.run(["lintian", "--fail-on", "error,warning", deb],
-                                capture_output=True, text=True)
+                                capture_output=True, text=True,
+                                env=dict(os.environ, TMPDIR=lintian_tmp))
         complaints = [line for line in linted.stdout.splitlines() if line[:2] in ("E:", "W:")]
         assert linted.returncode == 0 and not complaints, linted.stdout + linted.stderr
         subprocess.run(["dpkg", "-i", deb], check=True, capture_output=True)
