@@ -156,9 +156,32 @@ def check_documents(root, source_dir, version):
     assert first.startswith(f"{PACKAGE} ({version}-1) "), first
 
 
+def check_command_line(root, version):
+    """--help and --version answer alone, without a display; anything else is an error."""
+    program = os.path.join(root, "bin", "onscreen-keyboard")
+    env = {key: value for key, value in os.environ.items()
+           if key not in ("DISPLAY", "WAYLAND_DISPLAY")}
+
+    def run(*args):
+        result = subprocess.run([program, *args], capture_output=True, text=True, env=env,
+                                timeout=10)
+        return result.returncode, result.stdout, result.stderr
+
+    code, out, err = run("--help")
+    assert (code, err) == (0, ""), (code, err)
+    assert out.startswith("Usage: onscreen-keyboard [--help | --version]\n"), out
+    assert run("--version") == (0, f"onscreen-keyboard {version}\n", "")
+    for args, named in ((["--verbose"], "--verbose"), (["x"], "x"), ([""], ""),
+                        (["--help", "x"], "x"), (["--version", "--help"], "--help")):
+        code, out, err = run(*args)
+        assert (code, out) == (2, ""), (args, code, out)
+        assert err == f'onscreen-keyboard: unexpected argument "{named}" (try --help)\n', err
+
+
 def check_packaged(root, source_dir, version):
     """Everything beyond the program itself that a package of it holds."""
     check_installed(root, source_dir)
+    check_command_line(root, version)
     check_manual_page(root)
     check_metainfo(root, source_dir)
     check_documents(root, source_dir, version)
