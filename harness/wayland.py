@@ -21,6 +21,7 @@ import time
 from harness.desktop import Desktop, poll
 from harness.keyboard import Keyboard
 from harness.layout import Layout
+from harness.leftovers import MARKER
 from harness.settings import setting
 from harness.sinks import WaylandSinkLog
 
@@ -69,6 +70,9 @@ class SwayDesktop(Desktop):
         env = {"HOME": self.home, "XDG_RUNTIME_DIR": self.runtime, "PATH": os.environ["PATH"],
                "WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1",
                "LANG": os.environ.get("LANG", "C.UTF-8")}
+        # The test run's marker, so the check after the run sees sway and what it starts.
+        if os.environ.get(MARKER):
+            env[MARKER] = os.environ[MARKER]
         argv = ["sway"] if self.compositor == "sway" else [self.compositor]
         if as_root:
             argv = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups",

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/wayland/wayland_main.h"
 #include "platform/x11/x11_main.h"
@@ -18,9 +19,35 @@ bool IsSet(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
+// The command line holds nothing to run with; only --help and --version are answered, each
+// alone. Returns the exit code where the program ends here, before anything is opened.
+std::optional<int> AnswerCommandLine(int argc, char** argv) {
+  if (argc <= 1) return std::nullopt;
+  const std::string_view argument = argv[1];
+  if (argc == 2 && argument == "--help") {
+    std::printf(
+        "Usage: onscreen-keyboard [--help | --version]\n"
+        "A full PC keyboard on the screen that types into the focused window.\n"
+        "It shows on $DISPLAY, follows the Xft.dpi resource and takes no other arguments.\n"
+        "In a Wayland session it shows on the compositor of $WAYLAND_DISPLAY where that lets\n"
+        "it type; ONSCREEN_KEYBOARD_PLATFORM=x11 or =wayland chooses.\n");
+    return 0;
+  }
+  if (argc == 2 && argument == "--version") {
+    std::printf("onscreen-keyboard %s\n", KEYBOARD_VERSION);
+    return 0;
+  }
+  // After --help or --version, the argument that follows is the one too many.
+  const bool known = argument == "--help" || argument == "--version";
+  std::fprintf(stderr, "onscreen-keyboard: unexpected argument \"%s\" (try --help)\n",
+               known ? argv[2] : argv[1]);
+  return 2;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (const std::optional<int> exitCode = AnswerCommandLine(argc, argv)) return *exitCode;
   const char* forced = std::getenv(kOverride);
   const std::string choice = forced != nullptr ? forced : "";
   if (choice == "x11") return X11Main();
