@@ -151,7 +151,13 @@ class SwayDesktop(Desktop):
         env = self.env
         home = os.path.join(self.tmp, "application-home")
         os.makedirs(home, exist_ok=True)
-        env.update(HOME=home, GDK_BACKEND="wayland", QT_QPA_PLATFORM="wayland", NO_AT_BRIDGE="1")
+        # Qt wants a runtime directory of its own user's, or makes one in TMPDIR: one of root's
+        # here, the compositor's socket named by its whole path.
+        runtime = os.path.join(self.tmp, "application-runtime")
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        env.update(HOME=home, GDK_BACKEND="wayland", QT_QPA_PLATFORM="wayland", NO_AT_BRIDGE="1",
+                   XDG_RUNTIME_DIR=runtime,
+                   WAYLAND_DISPLAY=os.path.join(self.runtime, self.display))
         if session_bus:
             bus = self.start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
                              env=env, stdout=subprocess.PIPE, text=True)
