@@ -137,16 +137,18 @@ class Fullscreen(unittest.TestCase):
 
 
 class Scale(unittest.TestCase):
-    def test_at_scale_two_clicks_land_on_the_keys_they_aim_at(self):
-        # The pointer comes in surface units, the keys are found in buffer pixels.
-        with SwayDesktop(scale=2) as desk:
-            _, keyboard = desk.start_keyboard()
-            _, log = desk.start_sink()
-            for control in ("Button60", "Rshift", "Button44"):
-                keyboard.click(control)
-            presses = [k for k in log.wait_for_keys(6) if k["kind"] == "press"]
-            self.assertEqual([(k["name"], k["text"]) for k in presses],
-                             [("a", "a"), ("Shift_L", ""), ("Y", "Y")])
+    def test_at_scales_above_one_clicks_land_on_the_keys_they_aim_at(self):
+        # The pointer comes in surface units, the keys are found in buffer pixels. At 1.5 sway
+        # tells the client 2 and scales the picture down itself.
+        for scale in (1.5, 2):
+            with self.subTest(scale=scale), SwayDesktop(scale=scale) as desk:
+                _, keyboard = desk.start_keyboard()
+                _, log = desk.start_sink()
+                for control in ("Button60", "Rshift", "Button44"):
+                    keyboard.click(control)
+                presses = [k for k in log.wait_for_keys(6) if k["kind"] == "press"]
+                self.assertEqual([(k["name"], k["text"]) for k in presses],
+                                 [("a", "a"), ("Shift_L", ""), ("Y", "Y")])
 
 
 class Strip(unittest.TestCase):
