@@ -26,20 +26,22 @@ void ReleaseKey(InputServices& input, KeyByte virtualKey) {
   SendThroughScanCode(input, virtualKey, kKeyEventKeyUp);
 }
 
-void ClickCtrlAltToggle(InputServices& input, TSpeedButton& toggle, KeyByte virtualKey) {
+void ClickCtrlAltToggle(InputServices& input, TSpeedButton& toggle, const TSpeedButton& other,
+                        KeyByte virtualKey) {
   if (toggle.Down()) {
     toggle.SetFontStyle(FontStyleSet::Bold);
     PressKey(input, virtualKey);
   }
   if (!toggle.Down()) {
     toggle.SetFontStyle(FontStyleSet::Plain);
-    ReleaseKey(input, virtualKey);
+    if (!other.Down()) ReleaseKey(input, virtualKey);
   }
 }
 
-void ClickShiftToggle(InputServices& input, const TSpeedButton& toggle, KeyByte virtualKey) {
+void ClickShiftToggle(InputServices& input, const TSpeedButton& toggle, const TSpeedButton& other,
+                      KeyByte virtualKey) {
   if (toggle.Down()) PressKey(input, virtualKey);
-  if (!toggle.Down()) ReleaseKey(input, virtualKey);
+  if (!toggle.Down() && !other.Down()) ReleaseKey(input, virtualKey);
 }
 
 void ReleaseModifiersOnClose(InputServices& input) {

@@ -66,24 +66,37 @@ TEST_F(KeyboardTest, ATapWhileAModifierIsDownLandsBetweenItsPressAndRelease) {
                                    Release(0x41, 0x1E), Release(kControl, kControlScan)}));
 }
 
-TEST_F(KeyboardTest, TwoTogglesForOneKeyAreIndependent) {
+// The two toggles of a pair hold one key: it goes up with the last of them, in either order.
+TEST_F(KeyboardTest, APairOfTogglesLetsItsKeyGoWithTheLastOfThem) {
+  struct Pair {
+    const char* left;
+    const char* right;
+    KeyByte virtualKey;
+    KeyByte scanCode;
+  };
   Start();
-  for (auto [first, second] :
-       {std::pair{"LeftShift", "Rshift"}, std::pair{"Lctrl", "Rctrl"}, std::pair{"Lalt", "Ralt"}}) {
-    SCOPED_TRACE(first);
-    keyboard().ClearLogs();
-    Click(first);
-    Click(second);
-    Click(second);  // lets the key up although the first toggle still shows it down
-    EXPECT_TRUE(copy.Down(first));
-    EXPECT_EQ(copy.Style(first), FontStyleSet::Bold);
-    ASSERT_EQ(Events().size(), 3u);
-    EXPECT_FALSE(keyboard().Held(Events()[0].virtualKey));
-    Click(first);
-    ASSERT_EQ(Events().size(), 4u);
-    const KeyEvent down = Events()[0];
-    const KeyEvent up = {down.virtualKey, down.scanCode, 2, 0};
-    EXPECT_EQ(Events(), (std::vector<KeyEvent>{down, down, up, up}));
+  for (const Pair& pair :
+       {Pair{"LeftShift", "Rshift", kShift, kShiftScan},
+        Pair{"Lctrl", "Rctrl", kControl, kControlScan}, Pair{"Lalt", "Ralt", kAlt, kAltScan}}) {
+    for (bool firstDownLetGoFirst : {true, false}) {
+      SCOPED_TRACE(std::string(pair.left) + (firstDownLetGoFirst ? " let go first" : " last"));
+      keyboard().ClearLogs();
+      Click(pair.left);
+      Click(pair.right);
+      Click(firstDownLetGoFirst ? pair.left : pair.right);
+      EXPECT_TRUE(keyboard().Held(pair.virtualKey));
+      Click("Button60");  // "a" goes out with the key still held
+      Click(firstDownLetGoFirst ? pair.right : pair.left);
+      EXPECT_EQ(Events(), (std::vector<KeyEvent>{Press(pair.virtualKey, pair.scanCode),
+                                                 Press(pair.virtualKey, pair.scanCode),
+                                                 Press(0x41, 0x1E), Release(0x41, 0x1E),
+                                                 Release(pair.virtualKey, pair.scanCode)}));
+      EXPECT_FALSE(keyboard().AnyInjectedKeyHeld());
+      EXPECT_FALSE(copy.Down(pair.left));
+      EXPECT_FALSE(copy.Down(pair.right));
+      EXPECT_EQ(copy.Style(pair.left), FontStyleSet::Plain);
+      EXPECT_EQ(copy.Style(pair.right), FontStyleSet::Plain);
+    }
   }
 }
 
