@@ -8,6 +8,7 @@ set(X11_E2E_ENVIRONMENT
     OSK_KEYMAP_PROBE=$<TARGET_FILE:x11_keymap_probe>
     OSK_CLOSER=$<TARGET_FILE:x11_close_window>
     OSK_SEND_CLICK=$<TARGET_FILE:x11_send_click>
+    OSK_HOSTILE_CLIENT=$<TARGET_FILE:x11_hostile_client>
     OSK_XTERM=${XTERM}
     OSK_ARTIFACTS=${CMAKE_BINARY_DIR}/e2e-artifacts)
 
