@@ -6,14 +6,12 @@
 namespace {
 
 void SendThroughScanCode(InputServices& input, KeyByte virtualKey, KeyFlags flags) {
-  ScanCode = static_cast<KeyByte>(input.MapVirtualKeyA(virtualKey, kMapVirtualKeyToScanCode));
+  ScanCode = ScanCodeOf(input, virtualKey);
   input.keybd_event(virtualKey, ScanCode, flags, 0);
 }
 
 void SendKeyUp(InputServices& input, KeyByte virtualKey) {
-  const auto scanCode =
-      static_cast<KeyByte>(input.MapVirtualKeyA(virtualKey, kMapVirtualKeyToScanCode));
-  input.keybd_event(virtualKey, scanCode, kKeyEventKeyUp, 0);
+  input.keybd_event(virtualKey, ScanCodeOf(input, virtualKey), kKeyEventKeyUp, 0);
 }
 
 }  // namespace
