@@ -1,5 +1,9 @@
 // The Linux program: the watchdog, the connection and the services the application object runs
 // on, made in the order that each outlives what uses it.
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
 
@@ -8,7 +12,30 @@
 #include "platform/x11/x11_window_services.h"
 #include "toolkit/application.h"
 
+namespace {
+
+// Started with stdin, stdout or stderr closed, the next file opened would take its number: the X
+// connection on 2 would get every warning written into the protocol stream. Each closed one is
+// opened on /dev/null first.
+void OpenStandardFiles() {
+  for (int fd = 0; fd < 3; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0) continue;
+    const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) {
+      dup2(opened, fd);
+      close(opened);
+    }
+  }
+}
+
+}  // namespace
+
 int main() {
+  OpenStandardFiles();
+  // Another process of the same user could otherwise open the watchdog's pipe through
+  // /proc/PID/fd and tell it to forget held keys, or read the keyboard's memory. The watchdog,
+  // forked next, inherits this.
+  prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
   try {
     // First, while nothing is open that the watchdog could inherit; and last to go, after the
     // input services have released what they held.
@@ -17,7 +44,7 @@ int main() {
     RequireExtensions(connection);
     X11InputServices input(connection.display(), &watchdog);
     X11WindowServices windows(connection);
-    X11Host host(connection, input);
+    X11Host host(connection, input, windows);
     TApplication application(host, windows, input);
     const int result = ProgramEntry(application);
     return result;

@@ -57,7 +57,7 @@ class BadStart(unittest.TestCase):
     def test_no_usable_font(self):
         with X11Desktop() as desk:
             env = dict(desk.env, FONTCONFIG_FILE=os.path.join(HERE, "no-fonts.conf"))
-            self.assert_refused(desk, env, 'On-Screen Keyboard: no font matches "MS Sans Serif" '
+            self.assert_refused(desk, env, 'onscreen-keyboard: no font matches "MS Sans Serif" '
                                 f"or stands in for it on the X display {desk.display}")
 
 

@@ -1,7 +1,8 @@
 // What another client of the same server can do to a window it does not own, for the tests that
 // check the keyboard shrugs it off:
 //   x11_hostile_client send WINDOW destroy|unmap   a DestroyNotify or UnmapNotify of the window,
-//                                                  sent with XSendEvent as if from the server
+//                                                  sent with XSendEvent to its creator as if
+//                                                  from the server
 //   x11_hostile_client owner SELECTION              prints the selection's owner (0 for none)
 //   x11_hostile_client destroy-owner SELECTION      destroys the window that owns the selection
 
@@ -26,7 +27,9 @@ int SendStructureEvent(Display* display, Window window, const char* kind) {
   } else {
     return 2;
   }
-  XSendEvent(display, window, False, StructureNotifyMask, &event);
+  // With no mask the event goes to the window's creator alone: the window manager, which would
+  // take a sent unmap for a withdrawal, never sees it.
+  XSendEvent(display, window, False, 0, &event);
   return 0;
 }
 
