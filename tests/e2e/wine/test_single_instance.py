@@ -108,6 +108,27 @@ class SingleInstance(unittest.TestCase):
             check("Alt+Tab")
             self.assertIsNone(first.poll(), "the first copy ended")
 
+    def test_the_foreground_goes_back_to_the_application_switched_to_last(self):
+        with Desktop() as desktop, WineSession(desktop) as wine:
+            _, first, first_log = wine.start_sink()
+            _, keyboard = wine.start_keyboard()
+            # A second application, started and clicked into after the keyboard.
+            _, second, second_log = wine.start_sink("Second Sink")
+            x, y, width, height = desktop.geometry(second)
+            desktop.click(x + width // 2, y + height // 2)
+            poll(lambda: int(wine.probe().foreground["hwnd"], 16) == second_log.sink_window(),
+                 what="the second application in the foreground")
+            keyboard.click("Button41")
+            self.assertEqual([e[:2] for e in second_log.wait_for(3)], TYPED_E)
+            # As the taskbar does: the keyboard's application window made the foreground.
+            self.assertEqual(wine.run(setting("OSK_WINDOW_PROBE"), "activate").returncode, 0)
+            poll(lambda: int(wine.probe().foreground["hwnd"], 16) == second_log.sink_window(),
+                 what="the foreground back with the second application")
+            keyboard.click("Button41")
+            self.assertEqual([e[:2] for e in second_log.wait_for(6)], TYPED_E * 2)
+            self.assertEqual([e[:2] for e in first_log.messages()], [])
+            self.assertEqual(desktop.focused_window(), second)
+
 
 if __name__ == "__main__":
     unittest.main()
