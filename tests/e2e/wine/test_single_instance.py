@@ -5,6 +5,7 @@ and the focus, so the next click still types there. Made the foreground window b
 program, as Windows' taskbar does, it gives the foreground straight back."""
 
 import os
+import signal
 import time
 import unittest
 
@@ -128,6 +129,21 @@ class SingleInstance(unittest.TestCase):
             self.assertEqual([e[:2] for e in second_log.wait_for(6)], TYPED_E * 2)
             self.assertEqual([e[:2] for e in first_log.messages()], [])
             self.assertEqual(desktop.focused_window(), second)
+
+    def test_a_second_start_ends_while_the_running_copy_does_not_answer(self):
+        with Desktop() as desktop, WineSession(desktop) as wine:
+            first, _ = wine.start_keyboard()
+            first.send_signal(signal.SIGSTOP)
+            try:
+                second = wine.start(setting("OSK_PROGRAM"))
+                started = time.monotonic()
+                code = wait_for_exit(second, 20, "the second copy, the first one stopped")
+                print(f"the second copy ended {time.monotonic() - started:.2f} s after its start")
+            finally:
+                first.send_signal(signal.SIGCONT)
+            self.assertEqual(code, 0)
+            self.assertIsNone(first.poll())
+            self.assertEqual(wine.probe().form["visible"], "1")
 
 
 if __name__ == "__main__":
