@@ -140,6 +140,24 @@ def random_clicks(seed, names, expectation, count):
     return chosen
 
 
+def click_in_batches(desktop, places, names, seed, expectation, clicks, read, pid, batch=1000,
+                     quiet=0.5):
+    """Clicks `clicks` random keys in batches of `batch`, each noted in the expectation; after
+    each batch waits for the target's log (`read()`) to stop growing and notes the keyboard's
+    resident memory. Returns [(clicks so far, kB)] and the seconds the clicks took."""
+    memory = []
+    started = time.monotonic()
+    done = 0
+    while done < clicks:
+        count = min(batch, clicks - done)
+        chosen = random_clicks(seed + done, names, expectation, count)
+        desktop.run(xdotool_clicks(places, chosen), timeout=3600)
+        done += count
+        settled(read, quiet=quiet)
+        memory.append((done, resident_kb(pid)[0]))
+    return memory, time.monotonic() - started
+
+
 def settled(read, quiet=1.0, timeout=120.0):
     """What read() returns once it has stopped growing for `quiet` seconds."""
     deadline = time.monotonic() + timeout

@@ -9,8 +9,6 @@ keyboard's resident memory after each thousand clicks.
 The short form runs in the tests (tests/e2e/wine/test_stress.py); the full one is a benchmark
 (bench/wine_stress.py)."""
 
-import time
-
 from harness import stress
 from harness.desktop import Desktop, wait_for_exit
 from harness.settings import setting
@@ -75,17 +73,9 @@ def run(clicks, seed=None):
         # Each key's place, read once: the window does not move during the run.
         places = {name: keyboard.centre(name) for name in names}
         expectation = stress.Expectation(keyboard.layout)
-        memory = []
-        started = time.monotonic()
-        done = 0
-        while done < clicks:
-            count = min(BATCH, clicks - done)
-            batch = stress.random_clicks(seed + done, names, expectation, count)
-            desktop.run(stress.xdotool_clicks(places, batch), timeout=3600)
-            done += count
-            stress.settled(log.messages, quiet=1.0)
-            memory.append((done, stress.resident_kb(process.pid)[0]))
-        seconds = time.monotonic() - started
+        memory, seconds = stress.click_in_batches(desktop, places, names, seed, expectation,
+                                                  clicks, log.messages, process.pid, BATCH,
+                                                  quiet=1.0)
         desktop.forget_pointer()
         running = process.poll() is None
         wine.probe("close")

@@ -7,7 +7,6 @@ runs the full one. The seed is printed, so a failing run can be repeated with OS
 """
 
 import os
-import time
 
 from harness import stress
 from harness.desktop import wait_for_exit
@@ -78,17 +77,8 @@ def run(clicks, seed=None):
         modifiers = {int(desk.probe("keycode", keysym)) for keysym in MODIFIER_KEYSYMS}
         expectation = stress.Expectation(desk.layout)
         places = {name: keyboard.centre(name) for name in names}
-        memory = []
-        started = time.monotonic()
-        done = 0
-        while done < clicks:
-            count = min(BATCH, clicks - done)
-            batch = stress.random_clicks(seed + done, names, expectation, count)
-            desk.run(stress.xdotool_clicks(places, batch), timeout=3600)
-            done += count
-            stress.settled(log.keys, quiet=0.5)
-            memory.append((done, stress.resident_kb(process.pid)[0]))
-        seconds = time.monotonic() - started
+        memory, seconds = stress.click_in_batches(desk, places, names, seed, expectation, clicks,
+                                                  log.keys, process.pid, BATCH)
         desk.close_politely(keyboard.window)
         expectation.close()
         exit_code = wait_for_exit(process, timeout=30)

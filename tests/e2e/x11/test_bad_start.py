@@ -63,7 +63,9 @@ class BadStart(unittest.TestCase):
 
 class DesktopDpi(unittest.TestCase):
     def test_xft_dpi_outside_48_to_480_is_replaced_by_96(self):
-        for value in ("inf", "1e-300", "0.01", "47", "481", "100000", "nan", "lots"):
+        # Text after the number, or a number in hex, is no setting either.
+        for value in ("inf", "1e-300", "0.01", "47", "481", "100000", "nan", "lots", "96abc",
+                      "0x60", "96 dpi"):
             with self.subTest(value), X11Desktop() as desk:
                 desk.run(["xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set",
                           "RESOURCE_MANAGER", f"Xft.dpi:\t{value}\n"])

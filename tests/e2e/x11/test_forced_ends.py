@@ -20,6 +20,12 @@ def start(desk, **kwargs):
     return desk.start_keyboard(text=True, preexec_fn=no_core_dumps, **kwargs)
 
 
+def released_by(desk, watchdog):
+    """Waits for the watchdog to release every key and end."""
+    poll(lambda: desk.held_keys() == [], what="the watchdog to release every key")
+    poll(lambda: not alive(watchdog), what="the watchdog to end")
+
+
 def watchdog_of(process):
     found = poll(lambda: [pid for pid in children(process.pid) if alive(pid)],
                  what="the keyboard's watchdog")
@@ -37,8 +43,7 @@ class Groups(unittest.TestCase):
             # The whole group killed at once, as a session manager or a closing terminal does.
             os.killpg(process.pid, signal.SIGKILL)
             self.assertEqual(wait_for_exit(process), -signal.SIGKILL)
-            poll(lambda: desk.held_keys() == [], what="the watchdog to release every key")
-            poll(lambda: not alive(watchdog), what="the watchdog to end")
+            released_by(desk, watchdog)
 
     def test_a_killed_watchdog_is_replaced_at_once(self):
         with X11Desktop() as desk:
@@ -52,8 +57,7 @@ class Groups(unittest.TestCase):
             self.assertEqual(desk.held_keys(), held)
             process.kill()
             self.assertEqual(wait_for_exit(process), -signal.SIGKILL)
-            poll(lambda: desk.held_keys() == [], what="the new watchdog to release every key")
-            poll(lambda: not alive(second), what="the new watchdog to end")
+            released_by(desk, second)
             self.assertEqual(stderr_of(process), "")
 
 
@@ -88,8 +92,7 @@ class Proc(unittest.TestCase):
                 self.assertEqual(desk.held_keys(), held)
                 process.kill()
                 self.assertEqual(wait_for_exit(process), -signal.SIGKILL)
-                poll(lambda: desk.held_keys() == [], what="the watchdog to release every key")
-                poll(lambda: not alive(watchdog), what="the watchdog to end")
+                released_by(desk, watchdog)
             finally:
                 os.close(kept)
 
@@ -134,8 +137,7 @@ class StoppedServer(unittest.TestCase):
             self.assertEqual(stderr_of(process).splitlines(),
                              [f"onscreen-keyboard: the X display {desk.display} does not answer; "
                               "the watchdog releases Shift, Ctrl and Alt once it does"])
-            poll(lambda: desk.held_keys() == [], what="the watchdog to release every key")
-            poll(lambda: not alive(watchdog), what="the watchdog to end")
+            released_by(desk, watchdog)
 
     def test_a_termination_signal_ends_the_watchdog_too_and_it_says_what_stays_held(self):
         with X11Desktop() as desk:

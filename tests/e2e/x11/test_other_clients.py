@@ -1,5 +1,5 @@
 """What other clients of the server can send or do to the keyboard's windows, and how a server
-that refuses the keyboard, or bad settings of the desktop, are told."""
+that refuses the keyboard is told."""
 
 import os
 import subprocess
@@ -77,21 +77,6 @@ class Refused(unittest.TestCase):
                     lines)
         finally:
             os.unlink(cookies)
-
-
-class DpiText(unittest.TestCase):
-    def test_xft_dpi_with_trailing_text_or_in_hex_is_refused(self):
-        for value in ("96abc", "0x60", "96 dpi", "0X60"):
-            with self.subTest(value), X11Desktop() as desk:
-                desk.run(["xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set",
-                          "RESOURCE_MANAGER", f"Xft.dpi:\t{value}\n"])
-                process, window = desk.start_keyboard(stderr=subprocess.PIPE, text=True)
-                self.assertEqual(desk.geometry(window.window)[2:], desk.layout.client_size)
-                process.terminate()
-                _, errors = process.communicate(timeout=10)
-                self.assertEqual(errors.splitlines(),
-                                 [f"onscreen-keyboard: Xft.dpi of {value} on the X display "
-                                  f"{desk.display} is outside 48 to 480; using 96"])
 
 
 if __name__ == "__main__":
