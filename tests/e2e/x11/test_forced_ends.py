@@ -153,7 +153,9 @@ class StoppedServer(unittest.TestCase):
             self.assertEqual(stderr_of(process).splitlines()[1:],
                              [f"onscreen-keyboard: the X display {desk.display} does not answer; "
                               "Shift, Ctrl and Alt may stay held there"])
-            self.assertEqual(desk.held_keys(), held)
+            # What stays held depends on whether the resumed server still reads the key-ups the
+            # keyboard had sent before it ended; nothing else is held.
+            self.assertLessEqual(set(desk.held_keys()), set(held))
 
 
 if __name__ == "__main__":
