@@ -1,6 +1,10 @@
 // The Linux program's choice of layer, made once at start: Wayland where the session's
 // compositor lets a client show above the windows and type, else X11, as before. The choice can
 // be forced, for tests and for users who want the keyboard under XWayland anyway.
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -17,6 +21,20 @@ const char kOverride[] = "ONSCREEN_KEYBOARD_PLATFORM";
 bool IsSet(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0';
+}
+
+// Started with stdin, stdout or stderr closed, the next file opened would take its number: the X
+// or Wayland connection on 2 would get every warning written into the protocol stream. Each
+// closed one is opened on /dev/null first.
+void OpenStandardFiles() {
+  for (int fd = 0; fd < 3; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0) continue;
+    const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) {
+      dup2(opened, fd);
+      close(opened);
+    }
+  }
 }
 
 // The command line holds nothing to run with; only --help and --version are answered, each
@@ -47,7 +65,12 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  OpenStandardFiles();
   if (const std::optional<int> exitCode = AnswerCommandLine(argc, argv)) return *exitCode;
+  // Another process of the same user could otherwise open the X11 watchdog's pipe through
+  // /proc/PID/fd and tell it to forget held keys, or read the keyboard's memory. The watchdog,
+  // forked later, inherits this.
+  prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
   const char* forced = std::getenv(kOverride);
   const std::string choice = forced != nullptr ? forced : "";
   if (choice == "x11") return X11Main();

@@ -19,7 +19,7 @@ int X11Main() {
     RequireExtensions(connection);
     X11InputServices input(connection.display(), &watchdog);
     X11WindowServices windows(connection);
-    X11Host host(connection, input);
+    X11Host host(connection, input, windows);
     TApplication application(host, windows, input);
     const int result = ProgramEntry(application);
     return result;
