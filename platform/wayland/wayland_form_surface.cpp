@@ -99,11 +99,8 @@ void WaylandFormSurface::CreateRole() {
                                         this);
     viewport_ = wp_viewporter_get_viewport(connection_.viewporter(), surface_);
   }
-  // Above full-screen windows too when the form stays on top, as on the other desktops.
-  const std::uint32_t layer =
-      form_.StayOnTop ? ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY : ZWLR_LAYER_SHELL_V1_LAYER_TOP;
-  layer_ = zwlr_layer_shell_v1_get_layer_surface(connection_.layerShell(), surface_, nullptr, layer,
-                                                 kNamespace);
+  layer_ = zwlr_layer_shell_v1_get_layer_surface(connection_.layerShell(), surface_, nullptr,
+                                                 Layer(), kNamespace);
   zwlr_layer_surface_v1_add_listener(layer_, &WaylandFormSurfaceListeners::layer, this);
   zwlr_layer_surface_v1_set_size(layer_, static_cast<std::uint32_t>(logicalWidth_),
                                  static_cast<std::uint32_t>(logicalHeight_));
@@ -136,12 +133,30 @@ void WaylandFormSurface::DestroyRole() {
   closePressed_ = false;
 }
 
+// Shown already, the surface is not made anew (that would take it off the screen until the
+// compositor configures the new one, and drop a click meanwhile): it is moved out of its layer
+// and back, which puts it last in that layer's stack, above the others.
 void WaylandFormSurface::Show() {
   if (fonts_ == nullptr) fonts_ = std::make_unique<WaylandFonts>(form_, scale_);
-  if (shown_) DestroyRole();
   shown_ = true;
-  CreateRole();
+  if (layer_ == nullptr) {
+    CreateRole();
+  } else if (zwlr_layer_surface_v1_get_version(layer_) >=
+             ZWLR_LAYER_SURFACE_V1_SET_LAYER_SINCE_VERSION) {
+    const std::uint32_t own = Layer();
+    zwlr_layer_surface_v1_set_layer(layer_, own == ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY
+                                                ? ZWLR_LAYER_SHELL_V1_LAYER_TOP
+                                                : ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY);
+    wl_surface_commit(surface_);
+    zwlr_layer_surface_v1_set_layer(layer_, own);
+    wl_surface_commit(surface_);
+  }
   connection_.Flush();
+}
+
+// Above full-screen windows too when the form stays on top, as on the other desktops.
+std::uint32_t WaylandFormSurface::Layer() const {
+  return form_.StayOnTop ? ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY : ZWLR_LAYER_SHELL_V1_LAYER_TOP;
 }
 
 void WaylandFormSurface::Configure(std::uint32_t serial) {

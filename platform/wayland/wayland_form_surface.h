@@ -24,8 +24,8 @@ class WaylandFormSurface : public WaylandPointerHandler {
   WaylandFormSurface& operator=(const WaylandFormSurface&) = delete;
   ~WaylandFormSurface() override;
 
-  // Maps the surface; once shown, asks for it again on top (layer-shell has no raise: a new
-  // layer surface goes above the others of its layer), and again after the compositor closed it.
+  // Maps the surface, again after the compositor closed it; once shown, asks for it on top of
+  // its layer (layer-shell has no raise).
   void Show();
   // Brings the surface up to date with the model after the events at hand.
   void PaintIfNeeded();
@@ -46,6 +46,7 @@ class WaylandFormSurface : public WaylandPointerHandler {
   class Peer;
   friend struct WaylandFormSurfaceListeners;
 
+  std::uint32_t Layer() const;
   void CreateRole();
   void DestroyRole();
   void Configure(std::uint32_t serial);

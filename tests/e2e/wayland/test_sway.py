@@ -8,6 +8,7 @@ import subprocess
 import unittest
 
 from harness.desktop import poll
+from harness.keyboard import Keyboard
 from harness.layout import Layout
 from harness.settings import setting
 from harness.wayland import CLOSE_BOX_WIDTH, STRIP_HEIGHT, SwayDesktop
@@ -92,7 +93,7 @@ class Copies(unittest.TestCase):
             self.assertEqual([copy.returncode for copy in copies if copy not in running],
                              [0] * 29)
             _, log = desk.start_sink()
-            keyboard = desk.start_keyboard(wait=False)[1]
+            keyboard = Keyboard(desk, "keyboard", desk.layout)
             keyboard.click("Button60")
             self.assertEqual(log.wait_for_keys(2)[0]["text"], "a")
 
