@@ -2,7 +2,8 @@
 // nothing more. A bare Xlib window of the keyboard's size opens one Xft font, and on its first
 // Expose fills itself and draws the keyboard's legends in a few lines (the same glyphs, so the
 // same rasterising and uploading). Like the keyboard it has no server-drawn background, so its
-// first drawing is its own.
+// first drawing is its own. Its size is the keyboard's client size, read from the layout file
+// the build writes (named by OSK_LAYOUT).
 //   x11_xft_floor            the window, until it is ended
 //   x11_xft_floor --second   what a second start must pay: a connection and one question to
 //                            the server about a first copy, then the end
@@ -11,7 +12,11 @@
 #include <X11/Xlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -26,6 +31,13 @@ const char* const kLines[] = {
 };
 // clang-format on
 
+// The number after "key": in the layout file, or 0.
+int LayoutNumber(const std::string& text, const char* key) {
+  const std::string quoted = std::string("\"") + key + "\":";
+  const std::size_t at = text.find(quoted);
+  return at == std::string::npos ? 0 : std::atoi(text.c_str() + at + quoted.size());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,6 +51,16 @@ int main(int argc, char** argv) {
     XCloseDisplay(display);
     return 0;
   }
+  const char* layoutPath = std::getenv("OSK_LAYOUT");
+  std::ifstream layoutFile(layoutPath != nullptr ? layoutPath : "");
+  std::stringstream layout;
+  layout << layoutFile.rdbuf();
+  const int width = LayoutNumber(layout.str(), "client_width");
+  const int height = LayoutNumber(layout.str(), "client_height");
+  if (width <= 0 || height <= 0) {
+    std::fprintf(stderr, "OSK_LAYOUT names no layout file with the client size\n");
+    return 1;
+  }
   const int screen = DefaultScreen(display);
   Visual* visual = DefaultVisual(display, screen);
   const Colormap colormap = DefaultColormap(display, screen);
@@ -46,7 +68,7 @@ int main(int argc, char** argv) {
   attributes.background_pixmap = None;
   attributes.event_mask = ExposureMask;
   const Window window =
-      XCreateWindow(display, RootWindow(display, screen), 0, 0, 603, 179, 0, CopyFromParent,
+      XCreateWindow(display, RootWindow(display, screen), 0, 0, width, height, 0, CopyFromParent,
                     InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
   XStoreName(display, window, "X11 Xft Floor");
   XftFont* font = XftFontOpenName(display, screen, "MS Sans Serif:pixelsize=11");
@@ -60,7 +82,7 @@ int main(int argc, char** argv) {
     XEvent event;
     XNextEvent(display, &event);
     if (event.type != Expose || event.xexpose.count != 0) continue;
-    XftDrawRect(draw, &ground, 0, 0, 603, 179);
+    XftDrawRect(draw, &ground, 0, 0, width, height);
     int y = 20;
     for (const char* line : kLines) {
       XftDrawStringUtf8(draw, &text, font, 4, y, reinterpret_cast<const FcChar8*>(line),
