@@ -14,9 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
-#include <string>
 
 namespace {
 
@@ -31,11 +28,24 @@ const char* const kLines[] = {
 };
 // clang-format on
 
-// The number after "key": in the layout file, or 0.
-int LayoutNumber(const std::string& text, const char* key) {
-  const std::string quoted = std::string("\"") + key + "\":";
-  const std::size_t at = text.find(quoted);
-  return at == std::string::npos ? 0 : std::atoi(text.c_str() + at + quoted.size());
+// The window's part of the layout file (it comes first), or nothing. In C's terms, as the rest:
+// the floor pays for no library the least keyboard would not need.
+bool ReadLayout(char* text, std::size_t size) {
+  const char* path = std::getenv("OSK_LAYOUT");
+  std::FILE* file = path != nullptr ? std::fopen(path, "r") : nullptr;
+  if (file == nullptr) return false;
+  const std::size_t read = std::fread(text, 1, size - 1, file);
+  std::fclose(file);
+  text[read] = '\0';
+  return read > 0;
+}
+
+// The number after the first "key": in the layout's text, or 0.
+int LayoutNumber(const char* text, const char* key) {
+  char quoted[32];
+  std::snprintf(quoted, sizeof quoted, "\"%s\":", key);
+  const char* at = std::strstr(text, quoted);
+  return at == nullptr ? 0 : std::atoi(at + std::strlen(quoted));
 }
 
 }  // namespace
@@ -51,12 +61,10 @@ int main(int argc, char** argv) {
     XCloseDisplay(display);
     return 0;
   }
-  const char* layoutPath = std::getenv("OSK_LAYOUT");
-  std::ifstream layoutFile(layoutPath != nullptr ? layoutPath : "");
-  std::stringstream layout;
-  layout << layoutFile.rdbuf();
-  const int width = LayoutNumber(layout.str(), "client_width");
-  const int height = LayoutNumber(layout.str(), "client_height");
+  static char layout[4096];
+  const bool read = ReadLayout(layout, sizeof layout);
+  const int width = read ? LayoutNumber(layout, "client_width") : 0;
+  const int height = read ? LayoutNumber(layout, "client_height") : 0;
   if (width <= 0 || height <= 0) {
     std::fprintf(stderr, "OSK_LAYOUT names no layout file with the client size\n");
     return 1;
