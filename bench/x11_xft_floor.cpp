@@ -79,13 +79,15 @@ int main(int argc, char** argv) {
       XCreateWindow(display, RootWindow(display, screen), 0, 0, width, height, 0, CopyFromParent,
                     InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
   XStoreName(display, window, "X11 Xft Floor");
+  // Mapped first, so the window manager's work overlaps fontconfig's start, as the keyboard does.
+  XMapWindow(display, window);
+  XFlush(display);
   XftFont* font = XftFontOpenName(display, screen, "MS Sans Serif:pixelsize=11");
   XftDraw* draw = XftDrawCreate(display, window, visual, colormap);
   XftColor ground;
   XftColor text;
   XftColorAllocName(display, visual, colormap, "white", &ground);
   XftColorAllocName(display, visual, colormap, "black", &text);
-  XMapWindow(display, window);
   for (;;) {
     XEvent event;
     XNextEvent(display, &event);

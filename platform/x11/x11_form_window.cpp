@@ -269,12 +269,14 @@ void X11FormWindow::DefineCursors() {
 }
 
 // The fonts wait until the window is shown: a second copy, which ends without showing its
-// window, never starts fontconfig.
+// window, never starts fontconfig. The map request goes out first, so the window manager frames
+// and places the window while fontconfig reads its configuration; with no background, nothing
+// shows until the first complete paint.
 void X11FormWindow::Show() {
-  if (fonts_ == nullptr) fonts_ = std::make_unique<X11Fonts>(connection_, form_);
   ++mapRequests_;
   XMapWindow(connection_.display(), window_);
   XFlush(connection_.display());
+  if (fonts_ == nullptr) fonts_ = std::make_unique<X11Fonts>(connection_, form_);
 }
 
 PixelRect X11FormWindow::Bounds(const TControl& control) const {
