@@ -237,6 +237,11 @@ LRESULT CALLBACK ChildProcedure(HWND child, UINT message, WPARAM wParam, LPARAM 
   if (message == WM_GETOBJECT) {
     if (const auto answer = AnswerAccessibleObject(child, wParam, lParam)) return *answer;
   }
+  // A button draws its new caption as soon as it has it; inside a repaint batch the batch shows
+  // it with the others, so only the text is kept.
+  if (message == WM_SETTEXT && Win32RepaintBatch::Holds(child)) {
+    return DefWindowProcA(child, message, wParam, lParam);
+  }
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrA(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
     SubclassedChildren().erase(found);
