@@ -406,7 +406,8 @@ LRESULT Win32PushButtonPeer::CustomDraw(const NMCUSTOMDRAW& draw) {
 void Win32PushButtonPeer::ApplyFont() {
   HFONT font = Appearance().fonts.For(button_.FontStyle());
   if (reinterpret_cast<HFONT>(SendMessageA(Window(), WM_GETFONT, 0, 0)) == font) return;
-  SendMessageA(Window(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  SendMessageA(Window(), WM_SETFONT, reinterpret_cast<WPARAM>(font),
+               !Win32RepaintBatch::Holds(Window()));
 }
 
 HCURSOR Win32PushButtonPeer::Cursor() const {

@@ -308,8 +308,12 @@ bool PaintAtOnce(HWND form, const std::vector<HWND>& controls) {
 Win32RepaintBatch::~Win32RepaintBatch() {
   if (outer_ != nullptr) return;
   openBatch = nullptr;
-  for (HWND form : forms_) {
-    SendMessageA(form, WM_SETREDRAW, TRUE, 0);
+  std::vector<HWND> forms;
+  for (HWND control : changed_) {
+    HWND form = GetParent(control);
+    if (form != nullptr && !Contains(forms, form)) forms.push_back(form);
+  }
+  for (HWND form : forms) {
     std::vector<HWND> controls;
     for (HWND control : changed_) {
       if (GetParent(control) == form && IsWindowVisible(control)) controls.push_back(control);
@@ -319,18 +323,11 @@ Win32RepaintBatch::~Win32RepaintBatch() {
   }
 }
 
-bool Win32RepaintBatch::Holds(HWND control) {
-  return openBatch != nullptr && Contains(openBatch->changed_, control);
-}
-
 void Win32RepaintBatch::Hold(HWND control) {
   if (openBatch == nullptr || control == nullptr) return;
-  if (Contains(openBatch->changed_, control)) return;
-  openBatch->changed_.push_back(control);
-  HWND form = GetParent(control);
-  if (form == nullptr || Contains(openBatch->forms_, form)) return;
-  // Holding the form drops what waits to be painted on it, so that is painted first.
-  UpdateWindow(form);
-  SendMessageA(form, WM_SETREDRAW, FALSE, 0);
-  openBatch->forms_.push_back(form);
+  if (!Contains(openBatch->changed_, control)) openBatch->changed_.push_back(control);
+}
+
+bool Win32RepaintBatch::Holds(HWND control) {
+  return openBatch != nullptr && Contains(openBatch->changed_, control);
 }
