@@ -319,8 +319,7 @@ def bench_wine(args, settings, results, layout):
     keyboard = os.path.join(args.windows_build, "platform", "win32", "onscreen-keyboard.exe")
     floors = os.path.join(args.windows_build, "bench", "win32")
     floor = os.path.join(floors, "win32_widget_floor.exe")
-    target = os.path.join(floors, "win32_key_target.exe")
-    responder = os.path.join(floors, "win32_bare_responder.exe")
+    clicks_floor = os.path.join(floors, "win32_click_floor.exe")
     title = layout.title
     try:
         with desk.Desktop() as d, hw.WineSession(d, layout=layout) as session:
@@ -334,11 +333,11 @@ def bench_wine(args, settings, results, layout):
                 measure_program(probe, results, "Wine", "floor", WIN32_FLOOR_TITLE,
                                 [hw.WINE, floor], [hw.WINE, floor, "--second"], settings, idle,
                                 end)
-            helpers = [session.start(target)]
+            helpers = [session.start(clicks_floor, "target")]
             target_window = d.wait_for_window(WIN32_TARGET_TITLE, timeout=60)
             desk.poll(lambda: d.focused_window() == target_window, timeout=20,
                       what="the target to take the focus")
-            helpers.append(session.start(responder))
+            helpers.append(session.start(clicks_floor, "responder"))
             pid, _, _ = probe.start(title, settings.quiet_ms, [hw.WINE, keyboard])
             try:
                 window = desk.poll(lambda: hw.visible_window(d, title), timeout=60,
