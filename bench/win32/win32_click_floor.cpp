@@ -23,8 +23,28 @@ void Fill(HWND window) {
   ReleaseDC(window, context);
 }
 
-LRESULT CALLBACK TargetProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+void TapE() {
+  INPUT taps[2] = {};
+  for (INPUT& tap : taps) {
+    tap.type = INPUT_KEYBOARD;
+    tap.ki.wVk = 'E';
+    tap.ki.wScan = static_cast<WORD>(MapVirtualKeyA('E', MAPVK_VK_TO_VSC));
+  }
+  taps[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, taps, sizeof(INPUT));
+}
+
+// The role the program plays: the responder, or the target.
+bool responder = false;
+
+LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_MOUSEACTIVATE:
+      if (responder) return MA_NOACTIVATE;
+      break;
+    case WM_LBUTTONUP:
+      if (responder) TapE();
+      break;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
       dark = !dark;
@@ -40,42 +60,17 @@ LRESULT CALLBACK TargetProcedure(HWND window, UINT message, WPARAM wParam, LPARA
       PostQuitMessage(0);
       return 0;
     default:
-      return DefWindowProcA(window, message, wParam, lParam);
+      break;
   }
-}
-
-void TapE() {
-  INPUT taps[2] = {};
-  for (INPUT& tap : taps) {
-    tap.type = INPUT_KEYBOARD;
-    tap.ki.wVk = 'E';
-    tap.ki.wScan = static_cast<WORD>(MapVirtualKeyA('E', MAPVK_VK_TO_VSC));
-  }
-  taps[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(2, taps, sizeof(INPUT));
-}
-
-LRESULT CALLBACK ResponderProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_MOUSEACTIVATE:
-      return MA_NOACTIVATE;
-    case WM_LBUTTONUP:
-      TapE();
-      return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
-    default:
-      return DefWindowProcA(window, message, wParam, lParam);
-  }
+  return DefWindowProcA(window, message, wParam, lParam);
 }
 
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
-  const bool responder = std::strstr(commandLine, "responder") != nullptr;
+  responder = std::strstr(commandLine, "responder") != nullptr;
   WNDCLASSA windowClass = {};
-  windowClass.lpfnWndProc = responder ? ResponderProcedure : TargetProcedure;
+  windowClass.lpfnWndProc = Procedure;
   windowClass.hInstance = instance;
   windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
   windowClass.hbrBackground = GetSysColorBrush(responder ? COLOR_BTNFACE : COLOR_WINDOW);
