@@ -17,8 +17,8 @@ demo=(xvfb openbox xdotool x11-utils imagemagick python3)
 # switches layouts under a running keyboard.
 desktops=(fluxbox feh xfwm4 xfconf dbus-daemon scrot x11-xkb-utils)
 test=("${build[@]}" "${demo[@]}" libgtest-dev libbenchmark-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
-      wine64 fonts-wine xterm clang-format strace dpkg-dev file libxdamage-dev "${desktops[@]}"
-      nsis lintian appstream man-db)
+      wine64 fonts-wine xterm clang-format strace dpkg-dev file libxdamage-dev libxres-dev
+      "${desktops[@]}" nsis lintian appstream man-db)
 
 case "${1:-}" in
   build) wanted=("${build[@]}") ;;
