@@ -54,6 +54,14 @@ class X11Desktop(Desktop):
     def held_keys(self):
         return self.probe("held").split()
 
+    def keycodes_of(self, names):
+        """The keycode of each XKB key name (AE11, AC01, ...) in the keymap now."""
+        return dict(zip(names, (int(code) for code in self.probe("keyname", *names).split())))
+
+    def tap_keys(self, keycodes, shift=False):
+        """Presses and releases each key as a physical key would, Shift held around each."""
+        self.probe("tap", *(["shift"] if shift else []), *(str(code) for code in keycodes))
+
     def set_lock(self, lock, on):
         self.probe("set", lock, "1" if on else "0")
 
