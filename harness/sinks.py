@@ -21,14 +21,17 @@ class SinkLog:
 class X11SinkLog(SinkLog):
     """The X11 sink's lines: key events as dicts, and focus changes."""
 
-    # The sink sets no locale, so XLookupString makes Latin-1 (an ä, a ß) of what it can.
     def keys(self):
         events = []
         for words in (line.split() for line in self.lines()):
             if words[0] in ("press", "release"):
                 fields = dict(word.split("=", 1) for word in words[1:])
-                text = ("" if fields["text"] == "-"
-                        else bytes.fromhex(fields["text"]).decode("latin-1"))
+                # XLookupString's text, which is Latin-1 outside a UTF-8 locale.
+                raw = b"" if fields["text"] == "-" else bytes.fromhex(fields["text"])
+                try:
+                    text = raw.decode()
+                except UnicodeDecodeError:
+                    text = raw.decode("latin-1")
                 events.append({"kind": words[0], "keycode": int(fields["keycode"]),
                                "name": fields["name"], "state": int(fields["state"], 16),
                                "text": text})

@@ -2,6 +2,7 @@
 #include "platform/x11/x11_keymap.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
@@ -240,10 +241,10 @@ static_assert(std::count_if(std::begin(kRows), std::end(kRows), IsCharacterRow) 
 // key, as the virtual keys of a Windows layout have it.
 //
 // A letter follows its legend: it goes to the character key that has that letter at its first
-// level, where there is one, so Z on a German layout types z and the letters of Dvorak are
-// where their legends say. Only a character key may be so claimed: a letter that only a key
-// outside the 48 has (the 102nd key, say) would leave its own place with no key to reach it.
-// Two letters never claim the same key, as a key has one first level.
+// level, where exactly one has it, so Z on a German layout types z and the letters of Dvorak
+// are where their legends say. Only a character key may be so claimed: a letter that only a
+// key outside the 48 has (the 102nd key, say) would leave its own place with no key to reach
+// it. Two letters never claim the same key, as a key has one first level.
 //
 // Every other key goes by its place, the XKB name of its key on a US keyboard (AE11 for the
 // key right of 0), so the key right of 0 types what the layout has there, ß on German. A place
@@ -268,13 +269,21 @@ void ResolveCharacterKeys(const KeymapLookup& keymap,
   claimedBy.fill(kUnclaimed);
   for (std::size_t index = 0; index < std::size(kRows); ++index) {
     if (kRows[index].foundBy != FoundBy::Letter) continue;
+    KeyCode holder = 0;
+    int holders = 0;
     for (std::size_t keycode = 1; keycode < keymap.firstLevel.size(); ++keycode) {
-      if (isCharacterKey[keycode] && keymap.firstLevel[keycode] == kRows[index].keysym) {
-        claimedBy[keycode] = static_cast<int>(index);
-        resolved[index] = static_cast<KeyCode>(keycode);
-        break;
+      // A layout may name its letters in either case at their first level.
+      KeySym lower = NoSymbol;
+      KeySym upper = NoSymbol;
+      XConvertCase(keymap.firstLevel[keycode], &lower, &upper);
+      if (isCharacterKey[keycode] && lower == kRows[index].keysym) {
+        holder = static_cast<KeyCode>(keycode);
+        ++holders;
       }
     }
+    if (holders != 1) continue;
+    claimedBy[holder] = static_cast<int>(index);
+    resolved[index] = holder;
   }
   for (std::size_t index = 0; index < std::size(kRows); ++index) {
     if (!IsCharacterRow(kRows[index]) || resolved[index] != 0) continue;

@@ -6,10 +6,8 @@
 //   x11_keymap_probe keyname NAME...  the keycode of each XKB key name (AE11, AC01, ...), 0 for
 //                                     a name the keyboard does not have
 //   x11_keymap_probe group N          locks the keymap's group N (0 for the first layout)
-//   x11_keymap_probe tap [shift] KEYCODE...
-//                                     presses and releases each key through XTest, as the
-//                                     physical key would, with the left Shift held around each
-//                                     when asked
+//   x11_keymap_probe type KEYCODE...   presses and releases each key in turn through XTest, a
+//                                     keycode given as +N with Shift held around it
 //   x11_keymap_probe move X Y         once no button is down, moves the pointer there and waits
 //                                     until it is there
 //
@@ -56,18 +54,6 @@ int WaitForPointer(Display* display, Condition done) {
   return 1;
 }
 
-KeyCode KeycodeOfName(XkbDescPtr keyboard, const char* name) {
-  if (keyboard == nullptr || keyboard->names == nullptr || keyboard->names->keys == nullptr) {
-    return 0;
-  }
-  for (int keycode = keyboard->min_key_code; keycode <= keyboard->max_key_code; ++keycode) {
-    if (std::strncmp(keyboard->names->keys[keycode].name, name, XkbKeyNameLength) == 0) {
-      return static_cast<KeyCode>(keycode);
-    }
-  }
-  return 0;
-}
-
 // The keyboard with its key names; nullptr where the server has none to give.
 XkbDescPtr KeyNames(Display* display) {
   XkbDescPtr keyboard = XkbGetMap(display, 0, XkbUseCoreKbd);
@@ -78,9 +64,16 @@ XkbDescPtr KeyNames(Display* display) {
   return keyboard;
 }
 
-void Tap(Display* display, unsigned keycode) {
-  XTestFakeKeyEvent(display, keycode, True, CurrentTime);
-  XTestFakeKeyEvent(display, keycode, False, CurrentTime);
+KeyCode KeycodeOfName(XkbDescPtr keyboard, const char* name) {
+  if (keyboard == nullptr || keyboard->names == nullptr || keyboard->names->keys == nullptr) {
+    return 0;
+  }
+  for (int keycode = keyboard->min_key_code; keycode <= keyboard->max_key_code; ++keycode) {
+    if (std::strncmp(keyboard->names->keys[keycode].name, name, XkbKeyNameLength) == 0) {
+      return static_cast<KeyCode>(keycode);
+    }
+  }
+  return 0;
 }
 
 unsigned LockMaskOf(Display* display, const char* lock) {
@@ -125,6 +118,17 @@ int main(int argc, char** argv) {
       result = WaitForPointer(display,
                               [x, y](const PointerState& now) { return now.x == x && now.y == y; });
     }
+  } else if (std::strcmp(argv[1], "type") == 0) {
+    const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+    for (int index = 2; index < argc; ++index) {
+      const bool shifted = argv[index][0] == '+';
+      const auto keycode = static_cast<unsigned>(std::atoi(argv[index] + (shifted ? 1 : 0)));
+      if (shifted) XTestFakeKeyEvent(display, shift, True, CurrentTime);
+      XTestFakeKeyEvent(display, keycode, True, CurrentTime);
+      XTestFakeKeyEvent(display, keycode, False, CurrentTime);
+      if (shifted) XTestFakeKeyEvent(display, shift, False, CurrentTime);
+    }
+    XSync(display, False);
   } else if (std::strcmp(argv[1], "keycode") == 0 && argc == 3) {
     std::printf("%d\n", XKeysymToKeycode(display, XStringToKeysym(argv[2])));
   } else if (std::strcmp(argv[1], "keyname") == 0 && argc >= 3) {
@@ -136,17 +140,6 @@ int main(int argc, char** argv) {
     if (keyboard != nullptr) XkbFreeKeyboard(keyboard, 0, True);
   } else if (std::strcmp(argv[1], "group") == 0 && argc == 3) {
     XkbLockGroup(display, XkbUseCoreKbd, static_cast<unsigned>(std::atoi(argv[2])));
-    XSync(display, False);
-  } else if (std::strcmp(argv[1], "tap") == 0 && argc >= 3) {
-    const bool shift = std::strcmp(argv[2], "shift") == 0;
-    XkbDescPtr keyboard = KeyNames(display);
-    const KeyCode shiftKey = KeycodeOfName(keyboard, "LFSH");
-    if (keyboard != nullptr) XkbFreeKeyboard(keyboard, 0, True);
-    for (int i = shift ? 3 : 2; i < argc; ++i) {
-      if (shift) XTestFakeKeyEvent(display, shiftKey, True, CurrentTime);
-      Tap(display, static_cast<unsigned>(std::atoi(argv[i])));
-      if (shift) XTestFakeKeyEvent(display, shiftKey, False, CurrentTime);
-    }
     XSync(display, False);
   } else {
     result = 2;
