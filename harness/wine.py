@@ -31,6 +31,10 @@ def wine_environment(prefix, base=None):
     # No Mono or Gecko installer dialogs: nothing here needs them.
     env["WINEDLLOVERRIDES"] = "mscoree,mshtml="
     env["HOME"] = os.path.dirname(prefix)
+    # Wine keeps its server's socket and lock in a folder under TMPDIR and leaves the folder
+    # behind, so it gets one beside the prefix that goes with it.
+    env["TMPDIR"] = os.path.join(env["HOME"], "tmp")
+    os.makedirs(env["TMPDIR"], exist_ok=True)
     return env
 
 
@@ -46,6 +50,7 @@ def make_prefix(prefix):
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=240)
     # The prefix is complete only once its server has written everything and gone.
     subprocess.run([WINESERVER, "-w"], env=env, check=True, timeout=120)
+    shutil.rmtree(env["TMPDIR"], ignore_errors=True)
     if not os.path.isfile(os.path.join(prefix, "system.reg")):
         raise RuntimeError("wineboot made no registry in " + prefix)
 
@@ -115,18 +120,20 @@ class WineSession:
                               text=True, timeout=timeout)
 
     # The programs under test.
-    def start_sink(self):
-        """Starts the key-logging target and waits until it holds the focus."""
+    def start_sink(self, title=None):
+        """Starts the key-logging target and waits until it holds the focus. A title makes it a
+        second one, beside the first."""
         log = Win32SinkLog(os.path.join(self.home, f"keys-{time.monotonic_ns()}.log"))
-        process = self.start(setting("OSK_SINK"), windows_path(log.path))
-        window = self.desktop.wait_for_window(SINK_TITLE, timeout=60)
+        process = self.start(setting("OSK_SINK"), windows_path(log.path), *([title] * bool(title)))
+        window = self.desktop.wait_for_window(title or SINK_TITLE, timeout=60)
         poll(lambda: self.desktop.focused_window() == window and log.activated(), timeout=20,
              what="the sink to take the focus")
         return process, window, log
 
-    def start_keyboard(self):
-        """Starts the keyboard and waits until its window is on the screen."""
-        process = self.start(setting("OSK_PROGRAM"))
+    def start_keyboard(self, program=None):
+        """Starts the keyboard (the build's, unless another copy is named) and waits until its
+        window is on the screen."""
+        process = self.start(program or setting("OSK_PROGRAM"))
         window = poll(self.keyboard_window, timeout=60, what="the keyboard window")
         return process, Keyboard(self.desktop, window, self.layout, self.scale)
 

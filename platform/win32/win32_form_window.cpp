@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/win32/win32_foreground_return.h"
 #include "platform/win32/win32_input.h"
 #include "toolkit/application.h"
 #include "toolkit/platform_events.h"
@@ -157,6 +158,7 @@ LRESULT Win32FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
   switch (message) {
     // Clicks reach the keys but never activate the window, so the focus stays where it is.
     case WM_MOUSEACTIVATE:
+      Win32ForegroundReturn::RememberAtClick();
       return MA_NOACTIVATE;
     case WM_ERASEBKGND: {
       RECT client;

@@ -27,7 +27,8 @@ bool X11HeldModifiers::IsHeld(KeyByte virtualKey) const {
   });
 }
 
-// Two toggles for one key act as two presses of one physical key: the first release lets it go.
+// A second press of a held key changes nothing: the two toggles of a pair hold one key, which the
+// core lets go only with the last of them.
 void X11HeldModifiers::Press(KeyByte virtualKey, KeyCode keycode) {
   Slot* slot = SlotOf(virtualKey);
   if (slot == nullptr || slot->held) return;
@@ -57,6 +58,13 @@ void X11HeldModifiers::AfterKeyRelease() {
   if (!aroundKey_) return;
   aroundKey_ = false;
   if (pointerInside_) LetGoInServer();
+}
+
+void X11HeldModifiers::TellWatchdog() {
+  if (watchdog_ == nullptr) return;
+  for (const Slot& slot : slots_) {
+    if (slot.inServer) watchdog_->BeforeKeyDown(slot.keycode);
+  }
 }
 
 void X11HeldModifiers::SetPointerInside(bool inside) {
@@ -113,8 +121,14 @@ void X11HeldModifiers::Send(KeyCode keycode, bool press) {
   if (keycode == 0) return;
   if (press && watchdog_ != nullptr) watchdog_->BeforeKeyDown(keycode);
   XTestFakeKeyEvent(display_, keycode, press ? True : False, CurrentTime);
-  XFlush(display_);
-  if (!press && watchdog_ != nullptr) watchdog_->AfterKeyUp(keycode);
+  // The watchdog forgets a key only once the server has taken its release: a release still in
+  // the socket when the keyboard ends is lost with the connection.
+  if (!press && watchdog_ != nullptr) {
+    XSync(display_, False);
+    watchdog_->AfterKeyUp(keycode);
+  } else {
+    XFlush(display_);
+  }
 }
 
 X11PointerPresence::X11PointerPresence(Display* display, Window window,
@@ -216,6 +230,11 @@ namespace {
 constexpr KeyState kHeldBits = static_cast<KeyState>(0xFF80);
 
 }  // namespace
+
+void X11InputServices::ReplaceWatchdog() {
+  if (watchdog_ == nullptr) return;
+  if (watchdog_->Replace()) held_.TellWatchdog();
+}
 
 X11InputServices::X11InputServices(Display* display, X11Watchdog* watchdog)
     : display_(display),

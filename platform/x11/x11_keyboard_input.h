@@ -44,6 +44,8 @@ class X11HeldModifiers {
   void AfterKeyRelease();
 
   void SetPointerInside(bool inside);
+  // Tells a new watchdog of every key held in the server.
+  void TellWatchdog();
 
  private:
   struct Slot {
@@ -126,6 +128,11 @@ class X11InputServices : public InputServices {
   bool HandleEvent(XEvent& event);
   // Whether a lock changed since the last call, by any hand.
   bool TakeLockChange() { return locks_.TakeChange(); }
+  // Readable once the watchdog has ended; -1 without one.
+  int WatchdogFd() const { return watchdog_ != nullptr ? watchdog_->ProcessFd() : -1; }
+  // The watchdog ended (killed by hand, say): a new one takes its place at once and learns what
+  // the server holds, so a later end of the keyboard still leaves nothing held.
+  void ReplaceWatchdog();
 
  private:
   bool IsHeld(KeyCode keycode) const;
