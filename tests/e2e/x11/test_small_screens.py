@@ -9,7 +9,6 @@ import subprocess
 import unittest
 
 from harness.desktop import poll
-from harness.keyboard import Keyboard
 from harness.layout import scaled
 from harness.x11 import X11Desktop
 
@@ -17,17 +16,10 @@ GROUND = (0x00, 0x78, 0xD7)
 BUTTON_FACE = (0xF0, 0xF0, 0xF0)
 
 
-def frame_of(desk, window):
-    x, y, width, height = desk.geometry(window)
-    out = desk.run(["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"])
-    left, right, top, bottom = (int(v) for v in out.split("=")[1].split(","))
-    return x - left, y - top, x + width + right, y + height + bottom
-
-
-def work_area(desk):
-    out = desk.run(["xprop", "-root", "_NET_WORKAREA"])
-    x, y, width, height = (int(v) for v in out.split("=")[1].split(",")[:4])
-    return x, y, x + width, y + height
+def lies_within(inner, outer):
+    """Whether a (left, top, right, bottom) rectangle lies wholly inside another."""
+    return all(a >= b for a, b in zip(inner[:2], outer[:2])) and all(
+        a <= b for a, b in zip(inner[2:], outer[2:]))
 
 
 class WindowPixels:
@@ -54,20 +46,18 @@ class SmallScreens(unittest.TestCase):
         desk.set_lock("num", True)
         _, keyboard = desk.start_keyboard()
         _, _, log = desk.start_sink()
-        left, top, right, bottom = work_area(desk)
+        area = desk.work_area()
 
         def frame_inside():
-            frame = frame_of(desk, keyboard.window)
-            inside = (frame[0] >= left and frame[1] >= top and frame[2] <= right
-                      and frame[3] <= bottom)
-            return frame if inside else None
+            frame = desk.frame(keyboard.window)
+            return frame if lies_within(frame, area) else None
 
         frame = poll(frame_inside, what="the frame inside the work area")
         client_width, client_height = desk.layout.client_size
         _, _, shown_width, shown_height = desk.geometry(keyboard.window)
         keyboard.scale = shown_width / client_width
         self.assertAlmostEqual(shown_height / client_height, keyboard.scale, delta=0.01)
-        return keyboard, log, frame, (left, top, right, bottom)
+        return keyboard, log, frame, area
 
     def assert_keys_type(self, desk, keyboard, log):
         # The corners of the keyboard and a letter type where they are drawn; the lamps show.
