@@ -22,8 +22,8 @@ desktops=(fluxbox feh xfwm4 xfconf dbus-daemon scrot x11-xkb-utils)
 # Mousepad (GTK 3) and FeatherPad (Qt 5, whose Wayland backend is qtwayland5).
 wayland=(sway sway-backgrounds grim foot mousepad featherpad qtwayland5)
 test=("${build[@]}" "${demo[@]}" libgtest-dev libbenchmark-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
-      wine64 fonts-wine xterm clang-format strace dpkg-dev file libxdamage-dev "${desktops[@]}"
-      "${wayland[@]}" nsis lintian appstream man-db)
+      wine64 fonts-wine xterm clang-format strace dpkg-dev file libxdamage-dev libxres-dev
+      "${desktops[@]}" "${wayland[@]}" nsis lintian appstream man-db)
 
 case "${1:-}" in
   build) wanted=("${build[@]}") ;;

@@ -249,6 +249,11 @@ LRESULT CALLBACK ChildProcedure(HWND child, UINT message, WPARAM wParam, LPARAM 
       if (HFONT font = peer->DrawnFont()) return reinterpret_cast<LRESULT>(font);
     }
   }
+  // A button draws its new caption as soon as it has it; inside a repaint batch the batch shows
+  // it with the others, so only the text is kept.
+  if (message == WM_SETTEXT && Win32RepaintBatch::Holds(child)) {
+    return DefWindowProcA(child, message, wParam, lParam);
+  }
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrA(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
     SubclassedChildren().erase(found);
@@ -424,7 +429,8 @@ void Win32PushButtonPeer::ApplyFont() {
   HFONT font = Appearance().fonts.For(button_.FontStyle());
   if (font == appliedFont_) return;
   appliedFont_ = font;
-  SendMessageA(Window(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  SendMessageA(Window(), WM_SETFONT, reinterpret_cast<WPARAM>(font),
+               !Win32RepaintBatch::Holds(Window()));
 }
 
 HCURSOR Win32PushButtonPeer::Cursor() const {

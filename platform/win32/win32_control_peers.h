@@ -39,7 +39,10 @@ class Win32ControlPeer : public ControlPeer, public Win32AccessibleSource {
 
  protected:
   void CreateChild(HWND parent, const char* className, DWORD style, const std::string& text);
-  void Repaint() const { InvalidateRect(window_, nullptr, FALSE); }
+  // A control held by a repaint batch is drawn when the batch ends.
+  void Repaint() const {
+    if (!Win32RepaintBatch::Holds(window_)) InvalidateRect(window_, nullptr, FALSE);
+  }
   const Win32FormAppearance& Appearance() const { return appearance_; }
   virtual void ApplyFont() {}
   // The child's place at the form's dpi, from its layout place scaled.

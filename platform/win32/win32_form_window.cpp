@@ -102,9 +102,10 @@ Win32FormWindow::Win32FormWindow(TForm& form, HINSTANCE instance, HWND applicati
 
 void Win32FormWindow::CreateControls() {
   if (!peers_.empty()) return;
+  // Each control is made where Place would put it, with its font: placing it again would only
+  // repeat the move and invalidate it once more.
   for (const ControlRef& control : form_.Controls()) {
     peers_.push_back(CreateControlPeer(control, window_, appearance_, form_));
-    peers_.back()->Place();
   }
 }
 

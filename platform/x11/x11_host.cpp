@@ -96,31 +96,58 @@ X11Host::~X11Host() {
   XFlush(connection_.display());
 }
 
+// Where the form at its dpi's scale would not fit the work area in a generous frame, the window
+// manager is asked what frame it will draw (it tells that only of a window it can look at), and
+// where the window would be too large in that frame it is made again, smaller, before it is
+// shown: the keypad, the lamps and the close box stay on the screen.
 WindowHandle X11Host::CreateFormWindow(TForm& form) {
   formWindow_ = std::make_unique<X11FormWindow>(connection_, form, applicationWindow_);
+  Display* display = connection_.display();
+  const int screen = connection_.screen();
+  const double scale = connection_.scale();
+  if (ScaleToFit(display, screen, scale, form.ClientWidth, form.ClientHeight, std::nullopt) <
+      scale) {
+    const double fitting = ScaleToFit(display, screen, scale, form.ClientWidth, form.ClientHeight,
+                                      RequestFrameExtents(display, screen, formWindow_->Handle()));
+    if (fitting < scale) {
+      connection_.LimitScale(fitting);
+      formWindow_ = std::make_unique<X11FormWindow>(connection_, form, applicationWindow_);
+    }
+  }
   if (connection_.CreationFailed()) {
     throw std::runtime_error("the X display " + connection_.name() +
                              " could not create the keyboard window");
   }
   form_ = &form;
-  pointerPresence_ = std::make_unique<X11PointerPresence>(
-      connection_.display(), formWindow_->Handle(),
-      [this](bool inside) { input_.SetPointerInside(inside); });
-  windowFit_ = std::make_unique<X11WindowFit>(connection_.display(), connection_.screen(),
-                                              formWindow_->Handle());
-  if (form.StayOnTop) {
-    aboveFullscreen_ =
-        std::make_unique<X11AboveFullscreen>(connection_.display(), formWindow_->Handle());
-  }
   WriteLongProperty(connection_.display(), applicationWindow_, connection_.atoms().mainWindow,
                     XA_WINDOW, {static_cast<long>(formWindow_->Handle())});
   XFlush(connection_.display());
   return formWindow_->Handle();
 }
 
+// The watchers of the window, and what the window draws with, come with the first show: a
+// second copy, which only surfaces the first, never needs them.
 void X11Host::ShowFormWindow(TForm& form) {
   if (formWindow_ == nullptr) form.Handle();
-  if (formWindow_ != nullptr) formWindow_->Show();
+  if (formWindow_ == nullptr) return;
+  if (pointerPresence_ == nullptr) {
+    pointerPresence_ = std::make_unique<X11PointerPresence>(
+        connection_.display(), formWindow_->Handle(),
+        [this](bool inside) { input_.SetPointerInside(inside); });
+    windowFit_ = std::make_unique<X11WindowFit>(connection_.display(), connection_.screen(),
+                                                formWindow_->Handle());
+    if (form.StayOnTop) {
+      aboveFullscreen_ =
+          std::make_unique<X11AboveFullscreen>(connection_.display(), formWindow_->Handle());
+    }
+  }
+  formWindow_->Show();
+  // The paint buffer is made with the first show; a server that could not make it is told as
+  // the window's own failure was.
+  if (connection_.CreationFailed()) {
+    throw std::runtime_error("the X display " + connection_.name() +
+                             " could not create the keyboard window");
+  }
 }
 
 // Every line the program writes starts with its command's name, as the other reports do; the

@@ -260,9 +260,10 @@ X11InputServices::X11InputServices(Display* display, X11Watchdog* watchdog)
                   XkbNewKeyboardNotifyMask | XkbMapNotifyMask | XkbIndicatorStateNotifyMask,
                   XkbNewKeyboardNotifyMask | XkbMapNotifyMask | XkbIndicatorStateNotifyMask);
   // The release of a lock key: a lock changed while its key was down read as neither on nor
-  // off, and now reads as one of them.
+  // off, and now reads as one of them. And a switch of the group (the layout of a two-layout
+  // keymap), which moves the letters.
   XkbSelectEventDetails(display_, XkbUseCoreKbd, XkbStateNotify, XkbAllStateComponentsMask,
-                        XkbModifierBaseMask);
+                        XkbModifierBaseMask | XkbGroupStateMask);
 }
 
 X11InputServices::~X11InputServices() {
@@ -279,6 +280,7 @@ void X11InputServices::keybd_event(KeyByte bVk, KeyByte /*bScan*/, KeyFlags dwFl
   const KeyCode keycode = keycodes_.For(bVk, (dwFlags & kKeyEventExtendedKey) != 0);
   if (keycode == 0) return;
   const bool press = (dwFlags & kKeyEventKeyUp) == 0;
+  keys_.reset();
   locks_.KeySent(bVk, press);
   if (X11HeldModifiers::IsModifier(bVk)) {
     if (press) {
@@ -298,11 +300,13 @@ void X11InputServices::keybd_event(KeyByte bVk, KeyByte /*bScan*/, KeyFlags dwFl
 }
 
 void X11InputServices::KeymapChanged() {
+  keys_.reset();
   keycodes_ = X11Keycodes::Resolve(display_);
   locks_.KeymapChanged();
 }
 
 bool X11InputServices::HandleEvent(XEvent& event) {
+  keys_.reset();
   if (event.type == MappingNotify) {
     XRefreshKeyboardMapping(&event.xmapping);
     if (event.xmapping.request != MappingPointer) KeymapChanged();
@@ -322,7 +326,10 @@ bool X11InputServices::HandleEvent(XEvent& event) {
       locks_.IndicatorsChanged(xkb.indicators.changed);
       break;
     case XkbStateNotify:
-      if (xkb.state.event_type == KeyRelease) locks_.KeyReleased(xkb.state.keycode, keycodes_);
+      if ((xkb.state.changed & XkbGroupStateMask) != 0) keycodes_ = X11Keycodes::Resolve(display_);
+      if ((xkb.state.changed & XkbModifierBaseMask) != 0 && xkb.state.event_type == KeyRelease) {
+        locks_.KeyReleased(xkb.state.keycode, keycodes_);
+      }
       break;
     default:
       break;
@@ -338,15 +345,23 @@ unsigned X11InputServices::MapVirtualKeyA(unsigned uCode, unsigned uMapType) {
 KeyState X11InputServices::GetKeyState(int nVirtKey) {
   if (nVirtKey < 0 || nVirtKey > 0xFF) return 0;
   const auto virtualKey = static_cast<KeyByte>(nVirtKey);
-  const KeyState on = locks_.IsOn(virtualKey) ? 1 : 0;
+  const KeyState on = locks_.IsOn(virtualKey, Keys().indicators) ? 1 : 0;
   const KeyCode keycode = keycodes_.For(virtualKey, false);
   if (held_.IsHeld(virtualKey) || (keycode != 0 && IsHeld(keycode)))
     return static_cast<KeyState>(kHeldBits | on);
   return on;
 }
 
-bool X11InputServices::IsHeld(KeyCode keycode) const {
-  char keys[32];
-  XQueryKeymap(display_, keys);
-  return (keys[keycode / 8] & (1 << (keycode % 8))) != 0;
+bool X11InputServices::IsHeld(KeyCode keycode) {
+  return (Keys().down[keycode / 8] & (1 << (keycode % 8))) != 0;
+}
+
+const X11InputServices::ServerKeys& X11InputServices::Keys() {
+  if (!keys_) {
+    ServerKeys read{};
+    XQueryKeymap(display_, read.down);
+    read.indicators = locks_.ReadState();
+    keys_ = read;
+  }
+  return *keys_;
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <bitset>
 #include <functional>
+#include <optional>
 
 #include "keys/sticky_modifiers.h"
 #include "platform/x11/x11_keymap.h"
@@ -135,8 +136,18 @@ class X11InputServices : public InputServices {
   void ReplaceWatchdog();
 
  private:
-  bool IsHeld(KeyCode keycode) const;
+  bool IsHeld(KeyCode keycode);
   void KeymapChanged();
+  // What the server says of the keys down and the indicators, read once for all the key states
+  // asked while one event is handled (the form asks for ten at a time), and read again after
+  // the next event or a key sent.
+  struct ServerKeys {
+    char down[32];
+    unsigned indicators;
+  };
+  const ServerKeys& Keys();
+
+  std::optional<ServerKeys> keys_;
 
   Display* display_;
   X11Keycodes keycodes_;
