@@ -15,13 +15,23 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-# How each window manager is started. xfwm4 keeps its settings in xfconf, which it reaches over
-# the session's D-Bus; an Xfce session has one, so it gets a bus of its own here.
+# How each window manager is started. xfwm4 keeps its settings in xfconf, and metacity and mutter
+# theirs in GSettings, which they reach over the session's D-Bus; their sessions have one, so
+# they get a bus of their own here. mutter runs as GNOME on Xorg runs it, as the X11 window and
+# compositing manager.
 WINDOW_MANAGERS = {
     "openbox": ["openbox"],
     "fluxbox": ["fluxbox"],
     "xfwm4": ["dbus-run-session", "--", "xfwm4"],
+    "metacity": ["dbus-run-session", "--", "metacity"],
+    "mutter": ["dbus-run-session", "--", "mutter", "--x11", "--replace"],
+    "i3": ["i3"],
+    "jwm": ["jwm"],
+    "icewm": ["icewm"],
 }
+
+# i3 sets no work area.
+WITHOUT_WORK_AREA = ("i3",)
 
 
 class Timeout(AssertionError):
@@ -85,6 +95,8 @@ class Desktop:
             # What it starts (openbox's Print runs scrot) runs there too.
             self.start(WINDOW_MANAGERS[self.window_manager], env=env, cwd=home)
             poll(self._window_manager_running, what=self.window_manager)
+            if self.window_manager == "i3":
+                self._dismiss_i3_wizard()
         return self
 
     def __exit__(self, *exc):
@@ -104,7 +116,20 @@ class Desktop:
     def _window_manager_running(self):
         out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK", "_NET_WORKAREA"],
                        check=False)
-        return "window id" in out and "_NET_WORKAREA(CARDINAL)" in out
+        return "window id" in out and ("_NET_WORKAREA(CARDINAL)" in out
+                                       or self.window_manager in WITHOUT_WORK_AREA)
+
+    # A new user's first i3 asks, with the keyboard grabbed, whether to write a configuration of
+    # their own; Escape keeps the one the package installs, as this desktop must.
+    def _dismiss_i3_wizard(self):
+        def wizard_focused():
+            focused = self.focused_window()
+            out = self.run(["xprop", "-id", str(focused), "_NET_WM_NAME"], check=False)
+            return focused if '"i3: first configuration"' in out else None
+
+        wizard = poll(wizard_focused, timeout=20, what="i3's first-start question")
+        self.run(["xdotool", "key", "Escape"])
+        poll(lambda: self.focused_window() != wizard, what="the question to close")
 
     def start(self, argv, **kwargs):
         """Starts a program on this desktop; it is ended with the desktop."""
