@@ -28,6 +28,7 @@ constexpr std::string_view kNoHandlerName;
 
 // clang-format off
 const ControlDescription kControls[] = {
+  // field, left, top, width, height, caption, GroupIndex, handler, spoken name, picture, own font
   // Function row.
   {F(Button75), 1, 4, 25, 23, "esc", 0, H(EscClick), "Escape"},
   {F(Button2), 56, 4, 25, 23, "F1", 0, H(Button2Click), "F1"},

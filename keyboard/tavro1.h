@@ -1,5 +1,6 @@
 #pragma once
 
+// Named Tavro1 as the window's VCL designer named its unit: like TForm1 and Button2, kept as is.
 // The form unit of the keyboard window: TForm1 with every control as a field, declared in the
 // order the form description's designer wrote them, and one handler per control event.
 

@@ -1,3 +1,6 @@
+// Accessibility: an IAccessible laid over the system's standard proxy of each control window,
+// answering from the control's facts at every question.
+
 #include "platform/win32/win32_accessibility.h"
 
 // Defines IID_IAccessible here: the import library's symbol of that name is a thunk into
@@ -6,9 +9,6 @@
 #include <oleacc.h>
 
 #include <atomic>
-#include <unordered_map>
-
-#include "platform/win32/win32_control_peer.h"
 
 namespace {
 
@@ -171,45 +171,21 @@ class AccessibleControl final : public IAccessible {
   std::atomic<long> references_ = 1;
 };
 
-// The procedure each control had, by window. Kept here rather than through SetWindowSubclass,
-// which keeps its data in a window property and reads it for every message: under Wine every
-// property read is a round trip to the server, and a Shift click sends hundreds of messages.
-std::unordered_map<HWND, WNDPROC>& OriginalProcedures() {
-  static std::unordered_map<HWND, WNDPROC> procedures;
-  return procedures;
-}
-
-LRESULT CALLBACK ServingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  const auto found = OriginalProcedures().find(window);
-  if (found == OriginalProcedures().end()) return DefWindowProcA(window, message, wParam, lParam);
-  const WNDPROC original = found->second;
-  if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT &&
-      AccessibleSourceOf(window) != nullptr) {
-    IAccessible* standard = nullptr;
-    if (SUCCEEDED(CreateStdAccessibleObject(window, OBJID_CLIENT, IID_IAccessible,
-                                            reinterpret_cast<void**>(&standard)))) {
-      auto* accessible = new AccessibleControl(window, standard);
-      const LRESULT result = LresultFromObject(IID_IAccessible, wParam, accessible);
-      accessible->Release();
-      return result;
-    }
-  }
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-    OriginalProcedures().erase(found);
-  }
-  return CallWindowProcA(original, window, message, wParam, lParam);
-}
-
 }  // namespace
 
-void ServeAccessibleObject(HWND control) {
-  OriginalProcedures()[control] = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ServingProcedure)));
-}
-
-Win32AccessibleSource* AccessibleSourceOf(HWND control) {
-  return PeerOfWindow(control);
+std::optional<LRESULT> AnswerAccessibleObject(HWND control, WPARAM wParam, LPARAM lParam) {
+  if (static_cast<LONG>(lParam) != OBJID_CLIENT || AccessibleSourceOf(control) == nullptr) {
+    return std::nullopt;
+  }
+  IAccessible* standard = nullptr;
+  if (FAILED(CreateStdAccessibleObject(control, OBJID_CLIENT, IID_IAccessible,
+                                       reinterpret_cast<void**>(&standard)))) {
+    return std::nullopt;
+  }
+  auto* accessible = new AccessibleControl(control, standard);
+  const LRESULT result = LresultFromObject(IID_IAccessible, wParam, accessible);
+  accessible->Release();
+  return result;
 }
 
 void NotifyAccessibleChange(HWND control, DWORD event) {

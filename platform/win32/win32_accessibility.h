@@ -1,5 +1,8 @@
 #pragma once
 
+// Accessibility: what a screen reader is told of each control, through MSAA, beyond the
+// standard answers of the control's window class.
+
 #include <optional>
 #include <string>
 
@@ -24,13 +27,14 @@ class Win32AccessibleSource {
   virtual Win32AccessibleFacts AccessibleFacts() const = 0;
 };
 
-// Answers WM_GETOBJECT for `control` with an IAccessible that gives the source's facts and the
-// standard answers for everything else. The source is found through the window each time, so a
-// screen reader that holds the object after the control has gone gets "disconnected", not a
-// dangling object.
-void ServeAccessibleObject(HWND control);
+// The answer to a WM_GETOBJECT for `control` (its wParam and lParam): an IAccessible that gives
+// the source's facts and the standard answers for everything else, or none where the object
+// asked for is not the client's or the control has no source. The source is found through the
+// window each time, so a screen reader that holds the object after the control has gone gets
+// "disconnected", not a dangling object.
+std::optional<LRESULT> AnswerAccessibleObject(HWND control, WPARAM wParam, LPARAM lParam);
 
-// The source of a control window, or null (set by the control's peer).
+// The source of a control window, or null (its peer, answered by the control peers).
 Win32AccessibleSource* AccessibleSourceOf(HWND control);
 
 // Tells screen readers that the control's state, value or name changed.

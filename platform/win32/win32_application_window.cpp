@@ -1,3 +1,6 @@
+// Application window: the taskbar button, the minimized state shared with the main form, and
+// the foreground handed back when the user switches to it.
+
 #include "platform/win32/win32_application_window.h"
 
 #include "toolkit/application.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/win32/win32_api.h"
+// Application window: the hidden top-level window that stands for the program on the taskbar.
+
 #include "platform/win32/win32_foreground_return.h"
-#include "platform/win32/win32_owned_window_procedure.h"
 
 // The application object's own top-level window, of class "TApplication": it shows nothing,
 // carries the title, the taskbar button and the minimized state, and is what another copy

@@ -1,3 +1,6 @@
+// Foreground return: a WinEvent hook on foreground changes, and the shell's windows that the
+// foreground only passes through.
+
 #include "platform/win32/win32_foreground_return.h"
 
 #include <cstring>

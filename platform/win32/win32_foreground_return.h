@@ -1,5 +1,8 @@
 #pragma once
 
+// Foreground return: the foreground window of another program, remembered so that it gets the
+// foreground back when the user switches to the keyboard.
+
 #include "platform/win32/win32_api.h"
 
 // Remembers which window of another program was last in the foreground, so that when this

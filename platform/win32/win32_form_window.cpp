@@ -1,11 +1,12 @@
+// Form window: the window class of the form, its size and place at the monitor's dpi and
+// inside the work area, its ground and text colours (high contrast too), and the messages that
+// become the core's events.
+
 #include "platform/win32/win32_form_window.h"
 
-#include "keys/sticky_modifiers.h"
-#include "platform/win32/win32_dpi_scaling.h"
-#include "platform/win32/win32_high_contrast.h"
-#include "platform/win32/win32_lock_key_input.h"
-#include "platform/win32/win32_system_colors.h"
-#include "platform/win32/win32_work_area.h"
+#include <algorithm>
+
+#include "platform/win32/win32_input.h"
 #include "toolkit/application.h"
 #include "toolkit/platform_events.h"
 
@@ -28,6 +29,51 @@ DWORD CreationExStyle(const TForm& form) {
 HBRUSH GroundBrushOf(TColor color) {
   if (IsSystemColor(color)) return GetSysColorBrush(static_cast<int>(color & 0xFF));
   return CreateSolidBrush(ColorRefOf(color));
+}
+
+// Whether the user has turned high contrast on. Read afresh each time the form paints, as the
+// user can turn it on and off while the program runs.
+bool HighContrastOn() {
+  HIGHCONTRASTA settings = {};
+  settings.cbSize = sizeof settings;
+  if (!SystemParametersInfoA(SPI_GETHIGHCONTRAST, sizeof settings, &settings, 0)) return false;
+  return (settings.dwFlags & HCF_HIGHCONTRASTON) != 0;
+}
+
+// The colour of text on the form's ground: the form's text colour, except in high contrast,
+// where the ground is the highlight colour and only the highlight text colour is sure to read
+// on it.
+COLORREF GroundTextColor(const Win32FormAppearance& appearance) {
+  if (HighContrastOn() && appearance.groundColor == clHighlight) {
+    return GetSysColor(COLOR_HIGHLIGHTTEXT);
+  }
+  return ColorRefOf(appearance.textColor);
+}
+
+// The start of a span of `length` from `start`, moved the least distance that puts it within
+// [low, high); the low edge wins when it cannot fit.
+LONG Inside(LONG start, LONG length, LONG low, LONG high) {
+  return std::max(low, std::min(start, high - length));
+}
+
+// Where a window of the outer rectangle `outer` goes so that all of it lies inside `area`: moved
+// the least distance that does it, or to the area's top-left corner where it is too large.
+POINT TopLeftInside(const RECT& outer, const RECT& area) {
+  return POINT{Inside(outer.left, outer.right - outer.left, area.left, area.right),
+               Inside(outer.top, outer.bottom - outer.top, area.top, area.bottom)};
+}
+
+// The work area (the screen less the taskbar and docked bars) of the monitor that holds most
+// of `outer`.
+RECT WorkAreaFor(const RECT& outer) {
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof monitor;
+  if (GetMonitorInfoA(MonitorFromRect(&outer, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    return monitor.rcWork;
+  }
+  RECT area = {};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+  return area;
 }
 
 }  // namespace
@@ -149,9 +195,9 @@ LRESULT Win32FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
       ShowLockStates();
       return 0;
     case WM_ENDSESSION:
-      // Log-off or shut-down ends the process without a close: what the toggles hold goes up
-      // now, as a close would send it.
-      if (wParam) ReleaseModifiersOnClose(form_.Owner().Input());
+      // Log-off or shut-down ends the process once this returns, without a WM_CLOSE: the form
+      // is closed now, as any other end closes it, and its OnClose sends the key-ups.
+      if (wParam) InputClose(form_);
       return 0;
     case WM_CLOSE:
       // The window goes when the program ends; an OnClose that fails leaves it open.

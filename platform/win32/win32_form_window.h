@@ -1,13 +1,13 @@
 #pragma once
 
+// Form window: the form's top-level window, which lays out its controls' peers at the
+// monitor's dpi and answers for them the messages a parent receives.
+
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/win32/win32_api.h"
-#include "platform/win32/win32_control_peer.h"
-#include "platform/win32/win32_form_appearance.h"
-#include "platform/win32/win32_owned_window_procedure.h"
+#include "platform/win32/win32_control_peers.h"
 #include "toolkit/form.h"
 
 // The form's top-level window: a fixed-size window with a thin border, a title bar with the

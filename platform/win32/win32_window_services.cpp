@@ -1,3 +1,6 @@
+// Window services: each call straight through to the system, the last error kept from the
+// mutex call itself.
+
 #include "platform/win32/win32_window_services.h"
 
 #include "platform/win32/win32_api.h"

@@ -1,5 +1,8 @@
 #pragma once
 
+// Window services: the calls the core makes of kernel32 and user32 on windows and the
+// single-instance token.
+
 #include "toolkit/window_services.h"
 
 // The guard's and FormCreate's calls straight through to kernel32 and user32.

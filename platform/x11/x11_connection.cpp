@@ -1,15 +1,25 @@
+// The connection to the X server: see x11_connection.h.
 #include "platform/x11/x11_connection.h"
 
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xproto.h>
 #include <X11/Xresource.h>
+#include <X11/extensions/XTest.h>
+#include <malloc.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <stdexcept>
+
+// The event queue's free list is Xlib's own; its internals header is the one extensions use. It
+// defines min and max as macros, so it comes after every other header.
+#include <X11/Xlibint.h>
 
 namespace {
 
@@ -160,4 +170,109 @@ Atom X11Connection::Intern(const std::string& name) const {
 
 int X11Connection::Scaled(int layoutPixels) const {
   return static_cast<int>(std::lround(layoutPixels * scale_));
+}
+
+namespace {
+
+bool HasXTest(Display* display) {
+  int event = 0;
+  int error = 0;
+  int major = 0;
+  int minor = 0;
+  return XTestQueryExtension(display, &event, &error, &major, &minor) != False;
+}
+
+bool HasXkb(Display* display) {
+  int opcode = 0;
+  int event = 0;
+  int error = 0;
+  int major = XkbMajorVersion;
+  int minor = XkbMinorVersion;
+  return XkbQueryExtension(display, &opcode, &event, &error, &major, &minor) != False;
+}
+
+}  // namespace
+
+void RequireExtensions(const X11Connection& connection) {
+  const auto missing = [&connection](const char* extension, const char* use) {
+    return std::runtime_error("the X display " + connection.name() + " has no " + extension +
+                              " extension, which " + use);
+  };
+  if (!HasXTest(connection.display())) throw missing("XTEST", "sends the keys");
+  if (!HasXkb(connection.display())) throw missing("XKEYBOARD", "maps the keys and the locks");
+}
+
+namespace {
+
+// Up to 1 MiB of 32-bit units: more than any property the program reads.
+constexpr long kMaxUnits = 1L << 18;
+
+struct PropertyData {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned char* data = nullptr;
+  ~PropertyData() {
+    if (data != nullptr) XFree(data);
+  }
+};
+
+bool Read(Display* display, Window window, Atom property, PropertyData& out) {
+  unsigned long remaining = 0;
+  const int status =
+      XGetWindowProperty(display, window, property, 0, kMaxUnits, False, AnyPropertyType, &out.type,
+                         &out.format, &out.count, &remaining, &out.data);
+  return status == Success && out.type != None && out.data != nullptr;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadTextProperty(Display* display, Window window, Atom property) {
+  PropertyData data;
+  if (!Read(display, window, property, data) || data.format != 8) return std::nullopt;
+  return std::string(reinterpret_cast<const char*>(data.data), data.count);
+}
+
+void WriteTextProperty(Display* display, Window window, Atom property, Atom type,
+                       const std::string& text) {
+  XChangeProperty(display, window, property, type, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(text.data()),
+                  static_cast<int>(text.size()));
+}
+
+std::vector<long> ReadLongProperty(Display* display, Window window, Atom property) {
+  PropertyData data;
+  if (!Read(display, window, property, data) || data.format != 32) return {};
+  const long* items = reinterpret_cast<const long*>(data.data);
+  return std::vector<long>(items, items + data.count);
+}
+
+void WriteLongProperty(Display* display, Window window, Atom property, Atom type,
+                       const std::vector<long>& items) {
+  XChangeProperty(display, window, property, type, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(items.data()),
+                  static_cast<int>(items.size()));
+}
+
+namespace {
+
+// A handful of spare elements is what any event burst reuses at once; only beyond that is the
+// list a backlog's leftover worth handing back.
+constexpr int kSpareElementsKept = 64;
+
+}  // namespace
+
+void ReleaseSpareEventQueue(Display* display) {
+  LockDisplay(display);
+  int spare = 0;
+  for (_XQEvent* element = display->qfree; element != nullptr; element = element->next) ++spare;
+  const bool release = display->qlen == 0 && spare > kSpareElementsKept;
+  if (release) {
+    while (_XQEvent* element = display->qfree) {
+      display->qfree = element->next;
+      Xfree(element);
+    }
+  }
+  UnlockDisplay(display);
+  if (release) malloc_trim(0);
 }

@@ -1,8 +1,14 @@
+// The connection to the X server that every part of the X11 layer shares: opening it (with a
+// time limit and the extensions the keyboard cannot do without), the handlers for its errors
+// and its loss, the atoms the program names, window properties read and written over it, and
+// the upkeep of Xlib's event queue.
 #pragma once
 
 #include <X11/Xlib.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 // The atoms the program names, interned once in one round trip.
 struct X11Atoms {
@@ -58,3 +64,24 @@ class X11Connection {
   X11Atoms atoms_{};
   double scale_ = 1.0;
 };
+
+// The keyboard sends its keys through XTEST and reads the keymap and the lock states through
+// XKEYBOARD; without either every click would silently send nothing. Throws std::runtime_error
+// naming the display and the missing extension.
+void RequireExtensions(const X11Connection& connection);
+
+// Reading and writing window properties. A read of a window that is gone, or of a property it
+// does not have, gives nothing.
+std::optional<std::string> ReadTextProperty(Display* display, Window window, Atom property);
+void WriteTextProperty(Display* display, Window window, Atom property, Atom type,
+                       const std::string& text);
+// 32-bit items, as Xlib hands them over: one long each.
+std::vector<long> ReadLongProperty(Display* display, Window window, Atom property);
+void WriteLongProperty(Display* display, Window window, Atom property, Atom type,
+                       const std::vector<long>& items);
+
+// Xlib keeps every element of its event queue it ever allocated on a free list of its own for
+// the life of the connection. When a burst of input has left the keyboard behind, the queue
+// grew to hold the backlog, and that high-water mark would stay resident for good. Called when
+// the queue is empty, before the loop sleeps: gives a large free list back to the system.
+void ReleaseSpareEventQueue(Display* display);

@@ -1,15 +1,59 @@
+// The keyboard window: the form's one top-level window, its controls' peers, which ask it for a
+// repaint, the tracking of a click from press to release, and the drawing of each control in
+// the look of the Windows control it stands for.
 #pragma once
 
 #include <X11/Xlib.h>
 
+#include <cstddef>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
-#include "platform/x11/x11_control_peer.h"
-#include "platform/x11/x11_dirty_controls.h"
-#include "platform/x11/x11_fonts.h"
 #include "platform/x11/x11_painter.h"
 #include "toolkit/form.h"
+#include "toolkit/widgets.h"
+
+// A control's platform half: any change of the model asks its window for a repaint, which
+// happens once the events at hand are handled.
+class X11ControlPeer : public ControlPeer {
+ public:
+  explicit X11ControlPeer(std::function<void()> invalidate) : invalidate_(std::move(invalidate)) {}
+  void Changed(const TControl& /*control*/) override { invalidate_(); }
+
+ private:
+  std::function<void()> invalidate_;
+};
+
+// Which of the form's controls must be drawn again before the window is brought up to date:
+// all of them (at first, and after a change that is not one control's), or those that changed.
+// A click redraws one key, a Shift click the legends and styles it changed, nothing else.
+class X11DirtyControls {
+ public:
+  explicit X11DirtyControls(std::size_t count) : dirty_(count, false) {}
+
+  void MarkAll() { all_ = true; }
+  void Mark(std::size_t index) {
+    if (index < dirty_.size() && !dirty_[index]) {
+      dirty_[index] = true;
+      ++count_;
+    }
+  }
+  bool All() const { return all_; }
+  bool Any() const { return all_ || count_ > 0; }
+  bool IsMarked(std::size_t index) const { return all_ || dirty_[index]; }
+  void Clear() {
+    all_ = false;
+    count_ = 0;
+    dirty_.assign(dirty_.size(), false);
+  }
+
+ private:
+  std::vector<bool> dirty_;
+  std::size_t count_ = 0;
+  bool all_ = true;
+};
 
 class X11Connection;
 

@@ -1,17 +1,60 @@
+// The application object's desktop on X11: see x11_host.h.
 #include "platform/x11/x11_host.h"
 
 #include <X11/Xatom.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <stdexcept>
 
-#include "platform/x11/x11_event_queue.h"
-#include "platform/x11/x11_properties.h"
+#include "platform/x11/x11_window_services.h"
 #include "toolkit/application.h"
 #include "toolkit/platform_events.h"
+
+namespace {
+
+int writeEnd = -1;
+
+void OnSignal(int /*signal*/) {
+  const int saved = errno;
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t written = write(writeEnd, &byte, 1);
+  errno = saved;
+}
+
+}  // namespace
+
+X11QuitSignals::X11QuitSignals() {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("no pipe for signals");
+  readEnd_ = ends[0];
+  writeEnd = ends[1];
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+X11QuitSignals::~X11QuitSignals() {
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+  close(readEnd_);
+  close(writeEnd);
+  writeEnd = -1;
+}
+
+bool X11QuitSignals::Take() {
+  char bytes[16];
+  bool any = false;
+  while (read(readEnd_, bytes, sizeof bytes) > 0) any = true;
+  return any;
+}
 
 namespace {
 
@@ -25,7 +68,7 @@ bool IsPointerEvent(int type) {
 }  // namespace
 
 X11Host::X11Host(X11Connection& connection, X11InputServices& input)
-    : connection_(connection), input_(input), keyboardEvents_(connection.display(), input) {
+    : connection_(connection), input_(input) {
   Display* display = connection_.display();
   // Never mapped, so no window manager reparents it and it stays a child of the root window,
   // where FindWindowA looks.
@@ -82,20 +125,9 @@ void X11Host::ShowErrorMessage(const std::string& caption, const std::string& me
                message.c_str());
 }
 
-// Another client asking for the token's contents gets a refusal: it holds no data.
 void X11Host::HandleEvent(XEvent& event) {
-  if (event.type == SelectionRequest) {
-    XEvent reply{};
-    reply.xselection.type = SelectionNotify;
-    reply.xselection.requestor = event.xselectionrequest.requestor;
-    reply.xselection.selection = event.xselectionrequest.selection;
-    reply.xselection.target = event.xselectionrequest.target;
-    reply.xselection.property = None;
-    reply.xselection.time = event.xselectionrequest.time;
-    XSendEvent(connection_.display(), event.xselectionrequest.requestor, False, 0, &reply);
-    return;
-  }
-  if (keyboardEvents_.HandleEvent(event)) return;
+  if (X11WindowServices::AnswerTokenRequest(connection_.display(), event)) return;
+  if (input_.HandleEvent(event)) return;
   // Clicks come from the pointer: another client's XSendEvent must not type a key or hold one.
   if (event.xany.send_event && IsPointerEvent(event.type)) return;
   if (pointerPresence_ != nullptr) pointerPresence_->Observe(event);
@@ -139,7 +171,7 @@ void X11Host::RunMessageLoop(TApplication& application) {
       }
     }
     if (quitRequested_) break;
-    if (keyboardEvents_.TakeLockChange() && form_ != nullptr) {
+    if (input_.TakeLockChange() && form_ != nullptr) {
       InputLockStateChange(*form_);
     }
     if (formWindow_ != nullptr) formWindow_->PaintIfNeeded();

@@ -1,18 +1,34 @@
+// The application object's desktop on X11: the unmapped application window, the keyboard
+// window and what watches it, and the message loop, which the quit signals wake as the server
+// does.
 #pragma once
 
 #include <X11/Xlib.h>
 
 #include <memory>
 
-#include "platform/x11/x11_above_fullscreen.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_form_window.h"
-#include "platform/x11/x11_input_services.h"
-#include "platform/x11/x11_keyboard_events.h"
-#include "platform/x11/x11_pointer_presence.h"
-#include "platform/x11/x11_quit_signals.h"
-#include "platform/x11/x11_window_fit.h"
+#include "platform/x11/x11_keyboard_input.h"
+#include "platform/x11/x11_window_manager.h"
 #include "toolkit/application_host.h"
+
+// SIGTERM, SIGINT and SIGHUP, turned into a file descriptor the message loop waits on, so that
+// a keyboard ended by a signal still closes its window the usual way and releases its keys.
+class X11QuitSignals {
+ public:
+  X11QuitSignals();
+  X11QuitSignals(const X11QuitSignals&) = delete;
+  X11QuitSignals& operator=(const X11QuitSignals&) = delete;
+  ~X11QuitSignals();
+
+  int fd() const { return readEnd_; }
+  // Whether a signal came since the last call.
+  bool Take();
+
+ private:
+  int readEnd_ = -1;
+};
 
 // The application object's desktop on X11: an unmapped window that carries the application's
 // class and title for another copy to find, the keyboard window, and a message loop that sleeps
@@ -39,7 +55,6 @@ class X11Host : public ApplicationHost {
   X11Connection& connection_;
   Window applicationWindow_ = None;
   X11InputServices& input_;
-  X11KeyboardEvents keyboardEvents_;
   std::unique_ptr<X11FormWindow> formWindow_;
   TForm* form_ = nullptr;
   std::unique_ptr<X11PointerPresence> pointerPresence_;

@@ -1,13 +1,20 @@
+// The lock indicators on X11: the on/off state of Caps Lock, Num Lock and Scroll Lock, read
+// from the server's XKB indicators, and whether any of them changed by any hand (a physical key,
+// another program), after which the form shows the locks as they now are. The indicators are
+// named and looked up here alone.
 #pragma once
 
 #include <X11/Xlib.h>
 
+#include <array>
+
 #include "toolkit/input_services.h"
 
-// The on/off state of Caps Lock, Num Lock and Scroll Lock, read from the server's XKB
-// indicators. The usual keymaps tie no state to the Scroll Lock indicator, so a Scroll Lock tap
-// changes nothing there; where that is so, this keeps Scroll Lock's state itself, starting from
-// the indicator and flipped by each Scroll Lock tap the program sends.
+class X11Keycodes;
+
+// The usual keymaps tie no state to the Scroll Lock indicator, so a Scroll Lock tap changes
+// nothing there; where that is so, this keeps Scroll Lock's state itself, starting from the
+// indicator and flipped by each Scroll Lock tap the program sends.
 class X11LockIndicators {
  public:
   explicit X11LockIndicators(Display* display);
@@ -16,17 +23,35 @@ class X11LockIndicators {
   bool IsOn(KeyByte virtualKey) const;
   // Told of every key event sent, before it is sent.
   void KeySent(KeyByte virtualKey, bool press);
-  // A new keymap may tie Scroll Lock's indicator to a state, or untie it; a state of its own
-  // carries on as it was.
+  // A new keymap may place the indicators elsewhere, and tie Scroll Lock's indicator to a state
+  // or untie it; a state of its own carries on as it was.
   void KeymapChanged();
 
+  // The server's indicators in `changedMask` changed state.
+  void IndicatorsChanged(unsigned changedMask);
+  // A key came up: where it is a lock key, a lock changed while the key was down read as neither
+  // on nor off, and now reads as one of them.
+  void KeyReleased(KeyCode keycode, const X11Keycodes& keycodes);
+  // Whether a lock changed since the last call. Asked once the events at hand are handled, so
+  // the indicator's notification and the lock key's release, which both follow one Caps Lock
+  // click, refresh the form once.
+  bool TakeChange();
+
  private:
+  struct Lock {
+    KeyByte virtualKey;
+    const char* name;
+    Atom atom = None;
+    int index = -1;
+  };
+
+  void FindIndicators();
   bool Indicator(Atom name) const;
 
   Display* display_;
-  Atom capsLock_;
-  Atom numLock_;
-  Atom scrollLock_;
+  // Caps Lock, Num Lock, Scroll Lock.
+  std::array<Lock, 3> locks_;
   bool scrollFollowsKey_ = false;
   bool scrollOn_ = false;
+  bool changed_ = false;
 };

@@ -1,12 +1,10 @@
+// The Linux program: the watchdog, the connection and the services the application object runs
+// on, made in the order that each outlives what uses it.
 #include <cstdio>
 #include <exception>
 
 #include "keyboard/program_entry.h"
-#include "platform/x11/x11_connection.h"
-#include "platform/x11/x11_extensions.h"
 #include "platform/x11/x11_host.h"
-#include "platform/x11/x11_input_services.h"
-#include "platform/x11/x11_watchdog.h"
 #include "platform/x11/x11_window_services.h"
 #include "toolkit/application.h"
 

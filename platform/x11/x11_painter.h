@@ -1,14 +1,55 @@
+// Painting on X11: the colours the controls are drawn in, the window font through Xft and
+// fontconfig, and the painter that draws rectangles, text, circles and the core's pictures into
+// the keyboard window's buffer. Also the captions as keys show them and the icon as the window
+// manager takes it, the pixels that the painting and the window's properties share.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
-#include "platform/x11/x11_render_headers.h"
-#include "platform/x11/x11_system_colors.h"
+#include "toolkit/colors.h"
 #include "toolkit/picture.h"
 
+// Xrender names its picture handle `Picture`, as the core names its bitmaps. Here the X one is
+// called XRenderPicture, so both can be used in one file; include Xft and Xrender only through
+// this header.
+#define Picture XRenderPicture
+#include <X11/Xft/Xft.h>
+#include <X11/extensions/Xrender.h>
+#undef Picture
+
+class TForm;
 class X11Connection;
+
+// Colours as X11 takes them: 0xRRGGBB.
+using Rgb = std::uint32_t;
+
+// A toolkit colour as the keyboard paints it on X11: a fixed colour as it is, a system colour
+// from one fixed scheme, as X11 has no system colours to follow.
+Rgb RgbOf(TColor color);
+
+// The shades of a raised button's face and edges, in the same scheme.
+namespace button_shades {
+inline constexpr Rgb kFace = 0xF0F0F0;
+inline constexpr Rgb kHighlight = 0xFFFFFF;
+inline constexpr Rgb kLight = 0xE3E3E3;
+inline constexpr Rgb kShadow = 0xA0A0A0;
+inline constexpr Rgb kDarkShadow = 0x696969;
+inline constexpr Rgb kText = 0x000000;
+}  // namespace button_shades
+
+// A caption as a push button shows it: "&" marks the next character as the accelerator and is
+// not shown, "&&" shows one "&". Accelerators are not underlined, as Windows hides them until
+// the keyboard is used on the window, which never happens to this one.
+std::string ShownCaption(std::string_view caption);
+
+// The program icon as _NET_WM_ICON holds it: for each full-colour image its width, its height
+// and its 0xAARRGGBB pixels, one long each.
+std::vector<long> NetWmIconData();
 
 // A rectangle in desktop pixels.
 struct PixelRect {
@@ -56,4 +97,35 @@ class X11Painter {
   std::unordered_map<Rgb, XftColor> textColors_;
   std::map<const Picture*, std::pair<Pixmap, XRenderPicture>> pictures_;
   std::map<std::pair<Rgb, Rgb>, Pixmap> checkers_;
+};
+
+// The window font, plain and bold: fontconfig's match for the form's font at its pixel height,
+// or, where that match is too wide for a caption on its key, the condensed face of the same
+// match, as the small keys were laid out for the narrow "MS Sans Serif".
+class X11Fonts {
+ public:
+  X11Fonts(const X11Connection& connection, const TForm& form);
+  X11Fonts(const X11Fonts&) = delete;
+  X11Fonts& operator=(const X11Fonts&) = delete;
+  ~X11Fonts();
+
+  XftFont* Plain() const { return plain_; }
+  // Opened when first drawn with: the keys start plain, and many sessions never show bold.
+  XftFont* Bold() const;
+  int TextWidth(XftFont* font, const std::string& text) const;
+
+ private:
+  XftFont* Open(bool bold, bool condensed) const;
+  std::string NoFontMessage() const;
+  bool CrowdsAKey(const TForm& form, XftFont* font) const;
+
+  Display* display_;
+  int screen_;
+  std::string family_;
+  std::string displayName_;
+  double pixelSize_;
+  double scale_;
+  bool condensed_ = false;
+  XftFont* plain_ = nullptr;
+  mutable XftFont* bold_ = nullptr;
 };

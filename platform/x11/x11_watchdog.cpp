@@ -1,3 +1,4 @@
+// The watchdog: see x11_watchdog.h.
 #include "platform/x11/x11_watchdog.h"
 
 #include <X11/extensions/XTest.h>
@@ -13,7 +14,8 @@
 
 namespace {
 
-// The keys a toggle can hold: Shift, Ctrl, Alt and the Windows keys, either side.
+// Its one request, the release of a key, may find the key already up or the server busy with
+// others' errors; nothing of that is worth a line, and the watchdog has nowhere to write one.
 int IgnoreXError(Display* /*display*/, XErrorEvent* /*error*/) {
   return 0;
 }

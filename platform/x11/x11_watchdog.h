@@ -1,3 +1,5 @@
+// The watchdog: a process of its own that lets go of the modifiers the keyboard held when the
+// keyboard ends, however it ends.
 #pragma once
 
 #include <X11/Xlib.h>

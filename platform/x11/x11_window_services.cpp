@@ -1,3 +1,4 @@
+// The window and token calls of the single-instance guard: see x11_window_services.h.
 #include "platform/x11/x11_window_services.h"
 
 #include <X11/Xatom.h>
@@ -6,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/x11/x11_activation_request.h"
-#include "platform/x11/x11_properties.h"
+#include "platform/x11/x11_window_manager.h"
 
 namespace {
 
@@ -40,6 +40,20 @@ TokenHandle X11WindowServices::CreateMutexA(const void* /*attributes*/, bool /*i
   XFlush(display);
   lastError_ = ours ? 0 : kErrorAlreadyExists;
   return tokenOwner_;
+}
+
+// The token holds no data: another client asking for its contents gets a refusal.
+bool X11WindowServices::AnswerTokenRequest(Display* display, const XEvent& event) {
+  if (event.type != SelectionRequest) return false;
+  XEvent reply{};
+  reply.xselection.type = SelectionNotify;
+  reply.xselection.requestor = event.xselectionrequest.requestor;
+  reply.xselection.selection = event.xselectionrequest.selection;
+  reply.xselection.target = event.xselectionrequest.target;
+  reply.xselection.property = None;
+  reply.xselection.time = event.xselectionrequest.time;
+  XSendEvent(display, event.xselectionrequest.requestor, False, 0, &reply);
+  return true;
 }
 
 bool X11WindowServices::SetWindowTextA(WindowHandle window, const char* text) {

@@ -1,3 +1,5 @@
+// The window and token calls of the single-instance guard on X11: the token as a selection of
+// the display, and the class, text and state of the application and keyboard windows.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -26,6 +28,10 @@ class X11WindowServices : public WindowServices {
   bool SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx, int cy,
                     unsigned flags) override;
   long SetWindowLongA(WindowHandle window, int index, long value) override;
+
+  // Answers another client's request for the token's contents, if the event is one; says
+  // whether it was.
+  static bool AnswerTokenRequest(Display* display, const XEvent& event);
 
  private:
   // The window that the calls act on: the keyboard window an application window names, or the

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "keyboard/program_entry.h"
 #include "tests/unit/keyboard_fixture.h"
@@ -15,7 +19,9 @@ TEST_F(ProgramEntryTest, ANormalRunShowsTheWindowAndEndsWithZeroWhenClosed) {
   EXPECT_TRUE(copy.host.formShown);
   EXPECT_TRUE(copy.host.quitPosted);
   EXPECT_TRUE(copy.host.errors.empty());
-  EXPECT_EQ(keyboard().Events().size(), 3u);  // the three key-ups
+  // The close lets Alt, Shift and Left Ctrl up, each with its own scan code.
+  EXPECT_EQ(Events(),
+            (std::vector<KeyEvent>{Release(0x12, 0x38), Release(0x10, 0x2A), Release(0xA2, 0x1D)}));
 }
 
 TEST_F(ProgramEntryTest, ASecondCopyEndsWithZeroWithoutShowingItsWindow) {
@@ -32,19 +38,26 @@ struct ThrowingLoop : FakeHost {
   void RunMessageLoop(TApplication&) override { fail(); }
 };
 
+// The error boxes shown, each as its title and its text.
+using Reports = std::vector<std::pair<std::string, std::string>>;
+
+// What fails, and the text the report shows: a standard exception by its what(), anything else
+// with no text at all.
+struct FailureCase {
+  const char* name;
+  std::function<void()> fail;
+  const char* message;
+};
+
+const FailureCase kFailures[] = {
+    {"toolkit exception", [] { throw Exception("no window"); }, "no window"},
+    {"standard exception", [] { throw std::runtime_error("no font for the keys"); },
+     "no font for the keys"},
+    {"other exception", [] { throw 42; }, ""},
+};
+
 TEST_F(KeyboardTest, AnExceptionThatEscapesIsReportedAndEndsWithOne) {
-  struct Case {
-    const char* name;
-    std::function<void()> fail;
-    const char* message;
-  };
-  const Case cases[] = {
-      {"toolkit exception", [] { throw Exception("no window"); }, "no window"},
-      {"other exception", [] { throw 42; }, ""},
-      {"standard exception", [] { throw std::runtime_error("no font for the keys"); },
-       "no font for the keys"},
-  };
-  for (const Case& row : cases) {
+  for (const FailureCase& row : kFailures) {
     SCOPED_TRACE(row.name);
     FakeDesktop desktop;
     SimulatedKeyboard keyboard;
@@ -53,20 +66,21 @@ TEST_F(KeyboardTest, AnExceptionThatEscapesIsReportedAndEndsWithOne) {
     host.fail = row.fail;
     TApplication application(host, windows, keyboard);
     EXPECT_EQ(ProgramEntry(application), 1);
-    ASSERT_EQ(host.errors.size(), 1u);
-    EXPECT_EQ(host.errors[0],
-              std::make_pair(std::string("On-Screen Keyboard"), std::string(row.message)));
+    EXPECT_EQ(host.errors, (Reports{{"On-Screen Keyboard", row.message}}));
   }
 }
 
 TEST_F(KeyboardTest, AnExceptionInAnEventIsReportedAndTheLoopGoesOn) {
   Start();
-  int after = 0;
-  copy.application.Dispatch([] { throw Exception("handler failed"); });
-  copy.application.Dispatch([&] { ++after; });
-  EXPECT_EQ(after, 1);
-  ASSERT_EQ(copy.host.errors.size(), 1u);
-  EXPECT_EQ(copy.host.errors[0].second, "handler failed");
+  for (const FailureCase& row : kFailures) {
+    SCOPED_TRACE(row.name);
+    copy.host.errors.clear();
+    int after = 0;
+    copy.application.Dispatch(row.fail);
+    copy.application.Dispatch([&] { ++after; });
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(copy.host.errors, (Reports{{"On-Screen Keyboard", row.message}}));
+  }
 }
 
 }  // namespace

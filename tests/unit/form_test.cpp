@@ -3,8 +3,11 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
+#include <tuple>
 
 #include "keyboard/form_description.h"
+#include "keyboard/pictures.h"
 #include "tests/unit/keyboard_fixture.h"
 
 namespace {
@@ -34,57 +37,92 @@ TEST(FormDescription, NamesEveryControlOnceWithItsOwnHandler) {
   EXPECT_FALSE(names.contains("Button1"));
 }
 
-TEST_F(KeyboardTest, TheFormIsBuiltFromItsDescription) {
+// Colours as 0x00BBGGRR, a system colour as its index with the top bit set: written out here so
+// that a changed constant in the toolkit shows too.
+constexpr TColor kMaroon = 0x000080;
+constexpr TColor kHighlightColor = 0x8000000D;
+constexpr TColor kWindowTextColor = 0x80000008;
+
+TEST_F(KeyboardTest, TheWindowHasItsTitlePlaceColourAndFont) {
   Start();
-  TForm1& form = *copy.form;
+  const TForm1& form = *copy.form;
   EXPECT_EQ(form.Caption, "On-Screen Keyboard");
   EXPECT_EQ(std::tie(form.Left, form.Top, form.ClientWidth, form.ClientHeight),
             std::make_tuple(234, 527, 603, 179));
-  EXPECT_EQ(form.Color, clHighlight);
+  EXPECT_EQ(form.Color, kHighlightColor);
   EXPECT_TRUE(form.StayOnTop);
-  ASSERT_EQ(form.Controls().size(), 113u);
+  // A negative height asks for the characters' height without the internal leading (8 points at
+  // 96 dpi); a positive one would ask for the whole cell and draw every legend smaller.
+  EXPECT_EQ(form.FontName, "MS Sans Serif");
+  EXPECT_EQ(form.FontHeight, -11);
+  EXPECT_EQ(form.FontColor, kWindowTextColor);
+}
 
-  std::map<std::size_t, int> kinds;  // by the control's alternative in ControlRef
-  int tabOrder = 0;
-  for (size_t i = 0; i < form.Controls().size(); ++i) {
-    const TControl& control = ControlOf(form.Controls()[i]);
-    const ControlDescription& row = FormDescription()[i];
-    SCOPED_TRACE(row.name);
-    ++kinds[form.Controls()[i].index()];
-    EXPECT_EQ(control.Name(), row.name);  // the row filled the field of that name
-    EXPECT_EQ(std::tie(control.Left, control.Top, control.Width, control.Height),
-              std::tie(row.left, row.top, row.width, row.height));
-    const ControlRef& ref = form.Controls()[i];
+TEST_F(KeyboardTest, EveryControlStartsPlainAndUpWithTheCursorAndTabOrderOfItsKind) {
+  Start();
+  const TForm1& form = *copy.form;
+  ASSERT_EQ(form.Controls().size(), 113u);
+  std::map<std::string_view, int> kinds;
+  int tabOrder = 0;  // the push buttons take the tab order in the order they were laid out
+  for (const ControlRef& ref : form.Controls()) {
+    const std::string_view name = ControlOf(ref).Name();
+    SCOPED_TRACE(name);
+    ++kinds[copy.KindOf(name)];
     if (auto* const* button = std::get_if<TButton*>(&ref)) {
-      EXPECT_EQ((*button)->Caption(), row.caption);
-      EXPECT_EQ((*button)->Cursor,
-                row.name == "Button87" ? TCursor::crDefault : TCursor::crHandPoint);
+      EXPECT_EQ((*button)->Cursor, name == "Button87" ? TCursor::crDefault : TCursor::crHandPoint);
       EXPECT_EQ((*button)->TabOrder, tabOrder++);
-      EXPECT_EQ((*button)->ParentFont, row.name != "Button59");
+      EXPECT_EQ((*button)->ParentFont, name != "Button59");
     }
-    if (auto* const* speedButton = std::get_if<TSpeedButton*>(&ref)) {
-      EXPECT_EQ((*speedButton)->AllowAllUp, (*speedButton)->GroupIndex > 0);
-      EXPECT_EQ((*speedButton)->Glyph != nullptr, row.name.starts_with("SpeedButton"));
-      EXPECT_FALSE((*speedButton)->Down());
-    }
+    EXPECT_FALSE(copy.Down(name));
     if (const TCaptionControl* caption = CaptionControlOf(ref)) {
       EXPECT_EQ(caption->FontStyle(), FontStyleSet::Plain);
     }
   }
-  EXPECT_EQ(kinds, (std::map<std::size_t, int>{{0, 92}, {1, 13}, {2, 3}, {3, 4}, {4, 1}}));
-  EXPECT_NE(form.Image1.Image, nullptr);
+  EXPECT_EQ(
+      kinds,
+      (std::map<std::string_view, int>{
+          {"TButton", 92}, {"TSpeedButton", 13}, {"TShape", 3}, {"TLabel", 4}, {"TImage", 1}}));
 }
 
-TEST_F(KeyboardTest, TheModifierTogglesEachHaveAGroupOfTheirOwn) {
+// The thirteen speed buttons: the six modifier toggles, each in a group of its own and allowed
+// to come up again, and the seven picture keys, which never stay down.
+TEST_F(KeyboardTest, EachSpeedButtonIsAToggleOrShowsItsPicture) {
+  struct ExpectedSpeedButton {
+    const char* name;
+    int groupIndex;
+    bool allowAllUp;
+    const Picture* glyph;
+  };
+  const ExpectedSpeedButton cases[] = {
+      {"LeftShift", 1, true, nullptr},
+      {"Rshift", 2, true, nullptr},
+      {"Lctrl", 3, true, nullptr},
+      {"Lalt", 4, true, nullptr},
+      {"Ralt", 5, true, nullptr},
+      {"Rctrl", 6, true, nullptr},
+      {"SpeedButton1", 0, false, &kWindowsLogoGlyph},
+      {"SpeedButton2", 0, false, &kWindowsLogoGlyph},
+      {"SpeedButton3", 0, false, &kMenuGlyph},
+      {"SpeedButton4", 0, false, &kUpArrowGlyph},
+      {"SpeedButton5", 0, false, &kLeftArrowGlyph},
+      {"SpeedButton6", 0, false, &kDownArrowGlyph},
+      {"SpeedButton7", 0, false, &kRightArrowGlyph},
+  };
   Start();
-  const std::pair<const char*, int> groups[] = {{"LeftShift", 1}, {"Rshift", 2}, {"Lctrl", 3},
-                                                {"Lalt", 4},      {"Ralt", 5},   {"Rctrl", 6}};
-  for (auto [name, group] : groups) {
-    EXPECT_EQ(copy.GroupIndex(name), group) << name;
+  for (const ExpectedSpeedButton& expected : cases) {
+    SCOPED_TRACE(expected.name);
+    const TSpeedButton& button = copy.As<TSpeedButton>(expected.name);
+    EXPECT_EQ(button.GroupIndex, expected.groupIndex);
+    EXPECT_EQ(button.AllowAllUp, expected.allowAllUp);
+    EXPECT_EQ(button.Glyph, expected.glyph);
   }
-  for (int n = 1; n <= 7; ++n) {
-    const std::string name = "SpeedButton" + std::to_string(n);
-    EXPECT_EQ(copy.GroupIndex(name), 0) << name;
+  EXPECT_EQ(copy.As<TImage>("Image1").Image, &kLogoPicture);
+}
+
+TEST_F(KeyboardTest, TheLampsAreOutlinedInMaroon) {
+  Start();
+  for (const char* lamp : {"Shape1", "Shape2", "Shape3"}) {
+    EXPECT_EQ(copy.As<TShape>(lamp).PenColor, kMaroon) << lamp;
   }
 }
 

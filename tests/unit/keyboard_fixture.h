@@ -19,9 +19,9 @@ class RunningCopy {
  public:
   explicit RunningCopy(FakeDesktop& desktop) : windows(desktop), host(desktop) {}
 
-  // Builds Form1 the way program entry does, without running the loop.
+  // Builds Form1 the way program entry does, without running the loop. ScanCode keeps what the
+  // last test left: no handler may depend on it.
   void Start() {
-    ScanCode = 0;
     application.Initialize();
     application.CreateForm(Form1);
     form = Form1;

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "legends/spoken_legends.h"
 #include "tests/unit/keyboard_fixture.h"
 
 namespace {
@@ -17,60 +18,64 @@ struct ExpectedLegend {
   const char* control;
   const char* base;
   const char* shifted;
+  // What a screen reader says: the key's full name while it shows its base legend, the name of
+  // its shifted legend once Shift has given it that.
+  const char* spokenBase;
+  const char* spokenShifted;
 };
 
 constexpr const char* kFromHolder = nullptr;
 
 // clang-format off
 const ExpectedLegend kLegendKeys[] = {
-  {"Button16", "brk", "pau"},
-  {"Button17", "`", "~"},
-  {"Button18", "1", "!"},
-  {"Button19", "2", "@"},
-  {"Button20", "3", "#"},
-  {"Button21", "4", "$"},
-  {"Button22", "5", "%"},
-  {"Button23", "6", "^"},
-  {"Button24", "7", "&&"},
-  {"Button25", "8", "*"},
-  {"Button26", "9", "("},
-  {"Button27", "0", ")"},
-  {"Button28", "-", "_"},
-  {"Button29", "=", "+"},
-  {"Button39", "q", "Q"},
-  {"Button40", "w", "W"},
-  {"Button41", "e", "E"},
-  {"Button42", "r", "R"},
-  {"Button43", "t", "T"},
-  {"Button44", "y", "Y"},
-  {"Button45", "u", "U"},
-  {"Button46", "i", "I"},
-  {"Button47", "o", "O"},
-  {"Button48", "p", "P"},
-  {"Button49", "[", "{"},
-  {"Button50", "]", "}"},
-  {"Button51", kFromHolder, "|"},
-  {"Button60", "a", "A"},
-  {"Button61", "s", "S"},
-  {"Button62", "d", "D"},
-  {"Button63", "f", "F"},
-  {"Button64", "g", "G"},
-  {"Button65", "h", "H"},
-  {"Button66", "j", "J"},
-  {"Button67", "k", "K"},
-  {"Button68", "l", "L"},
-  {"Button69", ";", ":"},
-  {"Button70", "'", "\""},
-  {"Button76", "z", "Z"},
-  {"Button77", "x", "X"},
-  {"Button78", "c", "C"},
-  {"Button79", "v", "V"},
-  {"Button80", "b", "B"},
-  {"Button81", "n", "N"},
-  {"Button82", "m", "M"},
-  {"Button83", ",", "<"},
-  {"Button84", ".", ">"},
-  {"Button85", "/", "?"},
+  {"Button16", "brk", "pau", "Pause Break", "Pause"},
+  {"Button17", "`", "~", "Grave accent", "Tilde"},
+  {"Button18", "1", "!", "1", "Exclamation mark"},
+  {"Button19", "2", "@", "2", "At sign"},
+  {"Button20", "3", "#", "3", "Number sign"},
+  {"Button21", "4", "$", "4", "Dollar sign"},
+  {"Button22", "5", "%", "5", "Percent sign"},
+  {"Button23", "6", "^", "6", "Caret"},
+  {"Button24", "7", "&&", "7", "Ampersand"},
+  {"Button25", "8", "*", "8", "Asterisk"},
+  {"Button26", "9", "(", "9", "Left parenthesis"},
+  {"Button27", "0", ")", "0", "Right parenthesis"},
+  {"Button28", "-", "_", "Minus", "Underscore"},
+  {"Button29", "=", "+", "Equals", "Plus"},
+  {"Button39", "q", "Q", "Q", "Q"},
+  {"Button40", "w", "W", "W", "W"},
+  {"Button41", "e", "E", "E", "E"},
+  {"Button42", "r", "R", "R", "R"},
+  {"Button43", "t", "T", "T", "T"},
+  {"Button44", "y", "Y", "Y", "Y"},
+  {"Button45", "u", "U", "U", "U"},
+  {"Button46", "i", "I", "I", "I"},
+  {"Button47", "o", "O", "O", "O"},
+  {"Button48", "p", "P", "P", "P"},
+  {"Button49", "[", "{", "Left bracket", "Left brace"},
+  {"Button50", "]", "}", "Right bracket", "Right brace"},
+  {"Button51", kFromHolder, "|", "Backslash", "Vertical bar"},
+  {"Button60", "a", "A", "A", "A"},
+  {"Button61", "s", "S", "S", "S"},
+  {"Button62", "d", "D", "D", "D"},
+  {"Button63", "f", "F", "F", "F"},
+  {"Button64", "g", "G", "G", "G"},
+  {"Button65", "h", "H", "H", "H"},
+  {"Button66", "j", "J", "J", "J"},
+  {"Button67", "k", "K", "K", "K"},
+  {"Button68", "l", "L", "L", "L"},
+  {"Button69", ";", ":", "Semicolon", "Colon"},
+  {"Button70", "'", "\"", "Apostrophe", "Quotation mark"},
+  {"Button76", "z", "Z", "Z", "Z"},
+  {"Button77", "x", "X", "X", "X"},
+  {"Button78", "c", "C", "C", "C"},
+  {"Button79", "v", "V", "V", "V"},
+  {"Button80", "b", "B", "B", "B"},
+  {"Button81", "n", "N", "N", "N"},
+  {"Button82", "m", "M", "M", "M"},
+  {"Button83", ",", "<", "Comma", "Less than"},
+  {"Button84", ".", ">", "Period", "Greater than"},
+  {"Button85", "/", "?", "Slash", "Question mark"},
 };
 // clang-format on
 
@@ -402,5 +407,19 @@ TEST_P(WriteOrderTest, AnUpdateWritesExactlyItsBlocksInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Legends, WriteOrderTest, testing::ValuesIn(kWriteOrderCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KeyboardTest, EveryLegendKeyIsSpokenByTheLegendItShows) {
+  Start();
+  for (const ExpectedLegend& key : kLegendKeys) {
+    SCOPED_TRACE(key.control);
+    EXPECT_EQ(copy.Control(key.control).AccessibleName, key.spokenBase);
+    EXPECT_EQ(SpokenLegend(copy.Caption(key.control)), key.spokenBase);
+  }
+  Click("LeftShift");  // every legend key now shows its shifted legend
+  for (const ExpectedLegend& key : kLegendKeys) {
+    SCOPED_TRACE(key.control);
+    EXPECT_EQ(SpokenLegend(copy.Caption(key.control)), key.spokenShifted);
+  }
+}
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -140,6 +141,13 @@ TEST(DualKeyRule, ReadsTheStateAgainAfterTheNumericTap) {
   EXPECT_EQ(keyboard.Events(), expected);
 }
 
+// Read while the test program starts, before any test can have sent a key.
+const KeyByte kScanCodeAtStart = ScanCode;
+
+TEST(TapKey, ScanCodeIsZeroUntilAKeyIsMapped) {
+  EXPECT_EQ(kScanCodeAtStart, 0);
+}
+
 TEST(TapKey, KeepsOnlyTheLowByteOfTheMappingAndSendsZeroAsIs) {
   SimulatedKeyboard keyboard;
   keyboard.OverrideMapping(0x41, 0xE11E);
@@ -173,15 +181,34 @@ TEST_F(KeyboardTest, TheReleaseReadsTheScanCodeAgainAfterThePress) {
   }
 }
 
-TEST(KeyMap, CoversEveryOrdinaryKeyOnceAndMatchesTheHardwareTable) {
-  std::set<std::string> expected;
-  for (const ExpectedTap& key : kSingleKeys) expected.insert(key.control);
-  for (const ExpectedDualTap& key : kDualKeys) expected.insert(key.control);
-  std::set<std::string> mapped;
-  for (const OrdinaryKey& key : kOrdinaryKeys) {
-    EXPECT_TRUE(mapped.insert(std::string(key.control)).second) << key.control;
+// Driven from the window's side: every key a user can click, bar the three lock keys and the six
+// toggles, sends what the hardware tables above say (a dual key with Num Lock off), and every row
+// of those tables is a key of the window.
+TEST_F(KeyboardTest, EveryOrdinaryKeyOfTheWindowSendsWhatTheHardwareTablesSay) {
+  std::map<std::string, std::vector<KeyEvent>> expected;
+  for (const ExpectedTap& key : kSingleKeys) {
+    expected[key.control] = Tap(key.virtualKey, key.scanCode, key.extended);
   }
-  EXPECT_EQ(mapped, expected);
+  for (const ExpectedDualTap& key : kDualKeys) {
+    expected[key.control] = Tap(key.navigationKey, key.scanCode);
+  }
+  const std::set<std::string> notOrdinary = {"Button15", "Button34", "Button59", "LeftShift",
+                                             "Rshift",   "Lctrl",    "Lalt",     "Ralt",
+                                             "Rctrl",    "Button87"};
+  Start();
+  std::set<std::string> clicked;
+  for (const ControlRef& control : copy.form->Controls()) {
+    const std::string name(ControlOf(control).Name());
+    if (!IsClickable(control) || notOrdinary.contains(name)) continue;
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(expected.contains(name)) << "a key the hardware tables leave out";
+    keyboard().ClearLogs();
+    Click(name);
+    EXPECT_EQ(Events(), expected[name]);
+    clicked.insert(name);
+  }
+  EXPECT_EQ(clicked.size(), 95u);
+  EXPECT_EQ(clicked.size(), expected.size());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "tests/unit/keyboard_fixture.h"
 
 namespace {
@@ -68,8 +70,9 @@ TEST_F(KeyboardTest, ATapWhileAModifierIsDownLandsBetweenItsPressAndRelease) {
 
 TEST_F(KeyboardTest, TwoTogglesForOneKeyAreIndependent) {
   Start();
-  for (auto [first, second] :
-       {std::pair{"LeftShift", "Rshift"}, std::pair{"Lctrl", "Rctrl"}, std::pair{"Lalt", "Ralt"}}) {
+  for (auto [first, second, key, scan] : {std::tuple{"LeftShift", "Rshift", kShift, kShiftScan},
+                                          std::tuple{"Lctrl", "Rctrl", kControl, kControlScan},
+                                          std::tuple{"Lalt", "Ralt", kAlt, kAltScan}}) {
     SCOPED_TRACE(first);
     keyboard().ClearLogs();
     Click(first);
@@ -78,12 +81,11 @@ TEST_F(KeyboardTest, TwoTogglesForOneKeyAreIndependent) {
     EXPECT_TRUE(copy.Down(first));
     EXPECT_EQ(copy.Style(first), FontStyleSet::Bold);
     ASSERT_EQ(Events().size(), 3u);
-    EXPECT_FALSE(keyboard().Held(Events()[0].virtualKey));
+    EXPECT_FALSE(keyboard().Held(key));
     Click(first);
     ASSERT_EQ(Events().size(), 4u);
-    const KeyEvent down = Events()[0];
-    const KeyEvent up = {down.virtualKey, down.scanCode, 2, 0};
-    EXPECT_EQ(Events(), (std::vector<KeyEvent>{down, down, up, up}));
+    EXPECT_EQ(Events(), (std::vector<KeyEvent>{Press(key, scan), Press(key, scan),
+                                               Release(key, scan), Release(key, scan)}));
   }
 }
 

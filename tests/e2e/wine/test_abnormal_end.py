@@ -55,7 +55,7 @@ class AbnormalEnd(unittest.TestCase):
                 self.assertEqual(wine.run(setting("OSK_WINDOW_PROBE"), "endsession").returncode, 0)
                 assert_key_ups_since(before)
                 self.assertFalse(MODIFIERS & held(wine))
-                wine.probe("close")
+                # The end of the session closes the keyboard as a close does.
                 wait_for_exit(process, 30, "the keyboard closed")
 
             with self.subTest("a crash"):

@@ -1,0 +1,256 @@
+// Painting: uxtheme's push button where visual styles are on, the classic face elsewhere,
+// pictures copied over the ground pixel by pixel, and the repaint batch.
+
+#include "platform/win32/win32_painting.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+COLORREF ColorRefOf(TColor color) {
+  if (IsSystemColor(color)) return GetSysColor(static_cast<int>(color & 0xFF));
+  return static_cast<COLORREF>(color & 0xFFFFFF);
+}
+
+namespace {
+
+// From <vssym32.h>: the push button part and its states.
+constexpr int kPushButtonPart = 1;  // BP_PUSHBUTTON
+constexpr int kNormalState = 1;     // PBS_NORMAL
+constexpr int kHotState = 2;        // PBS_HOT
+constexpr int kPressedState = 3;    // PBS_PRESSED
+
+using ThemeHandle = void*;
+using OpenThemeDataFunction = ThemeHandle(WINAPI*)(HWND, LPCWSTR);
+using CloseThemeDataFunction = HRESULT(WINAPI*)(ThemeHandle);
+using DrawThemeBackgroundFunction = HRESULT(WINAPI*)(ThemeHandle, HDC, int, int, const RECT*,
+                                                     const RECT*);
+using GetThemeBackgroundContentRectFunction = HRESULT(WINAPI*)(ThemeHandle, HDC, int, int,
+                                                               const RECT*, RECT*);
+using IsAppThemedFunction = BOOL(WINAPI*)();
+
+struct UxTheme {
+  OpenThemeDataFunction open = nullptr;
+  CloseThemeDataFunction close = nullptr;
+  DrawThemeBackgroundFunction drawBackground = nullptr;
+  GetThemeBackgroundContentRectFunction contentRect = nullptr;
+  IsAppThemedFunction isAppThemed = nullptr;
+
+  bool Complete() const { return open && close && drawBackground && contentRect && isAppThemed; }
+};
+
+template <class Function>
+Function Lookup(HMODULE module, const char* name) {
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+const UxTheme& Functions() {
+  static const UxTheme functions = [] {
+    UxTheme found;
+    // From the system folder by its full name, never from beside the program.
+    char path[MAX_PATH] = {};
+    const UINT length = GetSystemDirectoryA(path, MAX_PATH - 16);
+    if (length == 0 || length >= MAX_PATH - 16) return found;
+    lstrcatA(path, "\\uxtheme.dll");
+    HMODULE module = LoadLibraryA(path);
+    if (module == nullptr) return found;
+    found.open = Lookup<OpenThemeDataFunction>(module, "OpenThemeData");
+    found.close = Lookup<CloseThemeDataFunction>(module, "CloseThemeData");
+    found.drawBackground = Lookup<DrawThemeBackgroundFunction>(module, "DrawThemeBackground");
+    found.contentRect =
+        Lookup<GetThemeBackgroundContentRectFunction>(module, "GetThemeBackgroundContentRect");
+    found.isAppThemed = Lookup<IsAppThemedFunction>(module, "IsAppThemed");
+    return found;
+  }();
+  return functions;
+}
+
+}  // namespace
+
+void Win32ButtonTheme::Open(HWND window) {
+  Close();
+  const UxTheme& ux = Functions();
+  if (!ux.Complete() || !ux.isAppThemed()) return;
+  theme_ = ux.open(window, L"BUTTON");
+}
+
+void Win32ButtonTheme::Close() {
+  if (theme_ != nullptr) Functions().close(theme_);
+  theme_ = nullptr;
+}
+
+void Win32ButtonTheme::DrawPushButton(HDC dc, const RECT& face, bool pressed, bool lit,
+                                      RECT& content) const {
+  const UxTheme& ux = Functions();
+  const int state = pressed ? kPressedState : lit ? kHotState : kNormalState;
+  ux.drawBackground(theme_, dc, kPushButtonPart, state, &face, nullptr);
+  if (FAILED(ux.contentRect(theme_, dc, kPushButtonPart, state, &face, &content))) content = face;
+}
+
+namespace {
+
+// At a whole factor each picture pixel becomes a crisp block.
+std::uint32_t NearestPixel(const Picture& picture, int x, int y, int width, int height,
+                           std::uint32_t ground) {
+  const std::uint32_t pixel =
+      picture.At(x * picture.width / width, y * picture.height / height) & 0xFFFFFF;
+  return pixel == (picture.TransparentColor() & 0xFFFFFF) ? ground : pixel;
+}
+
+// Elsewhere blocks would come out one and two pixels wide by turns, so the picture is sampled
+// between its pixels (bilinear), the transparent ones counting as the ground beneath.
+std::uint32_t SmoothedPixel(const Picture& picture, int x, int y, int width, int height,
+                            std::uint32_t ground) {
+  const double sourceX = (x + 0.5) * picture.width / width - 0.5;
+  const double sourceY = (y + 0.5) * picture.height / height - 0.5;
+  const int left = static_cast<int>(std::floor(sourceX));
+  const int top = static_cast<int>(std::floor(sourceY));
+  const double fx = sourceX - left;
+  const double fy = sourceY - top;
+  const std::uint32_t transparent = picture.TransparentColor() & 0xFFFFFF;
+  double sum[3] = {0, 0, 0};
+  for (int dy = 0; dy < 2; ++dy) {
+    for (int dx = 0; dx < 2; ++dx) {
+      const double weight = (dx ? fx : 1 - fx) * (dy ? fy : 1 - fy);
+      const int px = std::clamp(left + dx, 0, picture.width - 1);
+      const int py = std::clamp(top + dy, 0, picture.height - 1);
+      std::uint32_t sample = picture.At(px, py) & 0xFFFFFF;
+      if (sample == transparent) sample = ground;
+      for (int channel = 0; channel < 3; ++channel) {
+        sum[channel] += weight * ((sample >> (8 * channel)) & 0xFF);
+      }
+    }
+  }
+  std::uint32_t result = 0;
+  for (int channel = 0; channel < 3; ++channel) {
+    result |= static_cast<std::uint32_t>(std::lround(std::clamp(sum[channel], 0.0, 255.0)))
+              << (8 * channel);
+  }
+  return result;
+}
+
+}  // namespace
+
+void DrawTransparentPicture(HDC dc, const Picture& picture, const RECT& target) {
+  const int width = target.right - target.left;
+  const int height = target.bottom - target.top;
+  if (width <= 0 || height <= 0 || picture.width <= 0 || picture.height <= 0) return;
+
+  // What is under the picture is copied out, the opaque pixels are written over it, and the
+  // result goes back: real transparency, whatever the ground is.
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top-down, like the picture's rows
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP canvas = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (canvas == nullptr) return;
+  HDC canvasDc = CreateCompatibleDC(dc);
+  HGDIOBJ previous = SelectObject(canvasDc, canvas);
+  BitBlt(canvasDc, 0, 0, width, height, dc, target.left, target.top, SRCCOPY);
+  GdiFlush();
+
+  // A 32-bit DIB pixel is 0x00RRGGBB in memory order B, G, R, as the picture keeps them.
+  auto* pixels = static_cast<std::uint32_t*>(bits);
+  const bool whole = width % picture.width == 0 && height % picture.height == 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      std::uint32_t& pixel = pixels[y * width + x];
+      pixel = whole ? NearestPixel(picture, x, y, width, height, pixel)
+                    : SmoothedPixel(picture, x, y, width, height, pixel);
+    }
+  }
+
+  BitBlt(dc, target.left, target.top, width, height, canvasDc, 0, 0, SRCCOPY);
+  SelectObject(canvasDc, previous);
+  DeleteDC(canvasDc);
+  DeleteObject(canvas);
+}
+
+namespace {
+
+// The checkered face of a button that stays down, as the classic toolkits draw it.
+void FillDownFace(HDC dc, const RECT& face) {
+  static const WORD kChecker[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
+  HBITMAP pattern = CreateBitmap(8, 8, 1, 1, kChecker);
+  HBRUSH brush = CreatePatternBrush(pattern);
+  const COLORREF text = SetTextColor(dc, GetSysColor(COLOR_BTNFACE));
+  const COLORREF back = SetBkColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
+  FillRect(dc, &face, brush);
+  SetTextColor(dc, text);
+  SetBkColor(dc, back);
+  DeleteObject(brush);
+  DeleteObject(pattern);
+}
+
+}  // namespace
+
+void PaintSpeedButton(const DRAWITEMSTRUCT& item, const TSpeedButton& button,
+                      const Win32FormAppearance& appearance, bool pointerOver) {
+  HDC dc = item.hDC;
+  RECT face = item.rcItem;
+  const bool held = (item.itemState & ODS_SELECTED) != 0;
+  const bool sunken = held || button.Down();
+  RECT content = face;
+  if (appearance.buttonTheme.Active()) {
+    // The style's rounded corners show the form's ground, as around the push buttons.
+    FillRect(dc, &face, appearance.groundBrush);
+    appearance.buttonTheme.DrawPushButton(dc, face, sunken, pointerOver, content);
+  } else {
+    DrawFrameControl(dc, &face, DFC_BUTTON,
+                     DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (sunken ? DFCS_PUSHED : 0));
+    if (button.Down() && !held) FillDownFace(dc, face);
+    content = face;
+    if (sunken) OffsetRect(&content, 1, 1);
+  }
+  if (button.Glyph != nullptr) {
+    const int width = ScaleToDpi(button.Glyph->width, appearance.dpi);
+    const int height = ScaleToDpi(button.Glyph->height, appearance.dpi);
+    const int left = (content.left + content.right - width) / 2;
+    const int top = (content.top + content.bottom - height) / 2;
+    DrawTransparentPicture(dc, *button.Glyph, RECT{left, top, left + width, top + height});
+    return;
+  }
+  HGDIOBJ font = SelectObject(dc, appearance.fonts.For(button.FontStyle()));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+  DrawTextA(dc, button.Caption().c_str(), static_cast<int>(button.Caption().size()), &content,
+            DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  SelectObject(dc, font);
+}
+
+namespace {
+
+Win32RepaintBatch* openBatch = nullptr;
+
+bool Contains(const std::vector<HWND>& windows, HWND window) {
+  return std::find(windows.begin(), windows.end(), window) != windows.end();
+}
+
+}  // namespace
+
+Win32RepaintBatch::Win32RepaintBatch() : outer_(openBatch) {
+  if (outer_ == nullptr) openBatch = this;
+}
+
+Win32RepaintBatch::~Win32RepaintBatch() {
+  if (outer_ != nullptr) return;
+  openBatch = nullptr;
+  for (HWND form : forms_) SendMessageA(form, WM_SETREDRAW, TRUE, 0);
+  for (HWND control : changed_) InvalidateRect(control, nullptr, TRUE);
+}
+
+void Win32RepaintBatch::Hold(HWND control) {
+  if (openBatch == nullptr || control == nullptr) return;
+  if (Contains(openBatch->changed_, control)) return;
+  openBatch->changed_.push_back(control);
+  HWND form = GetParent(control);
+  if (form == nullptr || Contains(openBatch->forms_, form)) return;
+  // Holding the form drops what waits to be painted on it, so that is painted first.
+  UpdateWindow(form);
+  SendMessageA(form, WM_SETREDRAW, FALSE, 0);
+  openBatch->forms_.push_back(form);
+}

@@ -1,0 +1,333 @@
+// The keys the keyboard sends on X11: see x11_keyboard_input.h.
+#include "platform/x11/x11_keyboard_input.h"
+
+#include <X11/XKBlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "keys/pc_scan_codes.h"
+
+bool X11HeldModifiers::IsModifier(KeyByte virtualKey) {
+  return std::find(kKeysTheTogglesHold.begin(), kKeysTheTogglesHold.end(), virtualKey) !=
+         kKeysTheTogglesHold.end();
+}
+
+X11HeldModifiers::Slot* X11HeldModifiers::SlotOf(KeyByte virtualKey) {
+  for (Slot& slot : slots_) {
+    if (slot.virtualKey == virtualKey) return &slot;
+  }
+  return nullptr;
+}
+
+bool X11HeldModifiers::IsHeld(KeyByte virtualKey) const {
+  return std::any_of(slots_.begin(), slots_.end(), [virtualKey](const Slot& slot) {
+    return slot.virtualKey == virtualKey && slot.held;
+  });
+}
+
+// Two toggles for one key act as two presses of one physical key: the first release lets it go.
+void X11HeldModifiers::Press(KeyByte virtualKey, KeyCode keycode) {
+  Slot* slot = SlotOf(virtualKey);
+  if (slot == nullptr || slot->held) return;
+  slot->held = true;
+  slot->keycode = keycode;
+  if (!pointerInside_) PressInServer(*slot);
+}
+
+// A release of a key the server does not hold from us is not sent: it could only be taken for
+// the release of a physical key.
+void X11HeldModifiers::Release(KeyByte virtualKey) {
+  Slot* slot = SlotOf(virtualKey);
+  if (slot == nullptr) return;
+  slot->held = false;
+  if (slot->inServer) ReleaseInServer(*slot);
+}
+
+void X11HeldModifiers::BeforeKeyPress() {
+  if (pointerInside_ && !aroundKey_) {
+    aroundKey_ = true;
+    HoldInServer();
+  }
+  altAlone_ = false;
+}
+
+void X11HeldModifiers::AfterKeyRelease() {
+  if (!aroundKey_) return;
+  aroundKey_ = false;
+  if (pointerInside_) LetGoInServer();
+}
+
+void X11HeldModifiers::SetPointerInside(bool inside) {
+  if (inside == pointerInside_) return;
+  pointerInside_ = inside;
+  if (aroundKey_) return;
+  if (inside) {
+    LetGoInServer();
+  } else {
+    HoldInServer();
+  }
+}
+
+void X11HeldModifiers::HoldInServer() {
+  for (Slot& slot : slots_) {
+    if (slot.held && !slot.inServer) PressInServer(slot);
+  }
+}
+
+void X11HeldModifiers::LetGoInServer() {
+  for (auto slot = slots_.rbegin(); slot != slots_.rend(); ++slot) {
+    if (slot->inServer) ReleaseInServer(*slot);
+  }
+}
+
+void X11HeldModifiers::PressInServer(Slot& slot) {
+  const bool othersHeld =
+      std::any_of(slots_.begin(), slots_.end(), [](const Slot& other) { return other.inServer; });
+  if (slot.virtualKey == vk::Menu) {
+    altAlone_ = !othersHeld;
+  } else {
+    altAlone_ = false;
+  }
+  Send(slot.keycode, true);
+  slot.inServer = true;
+}
+
+// Applications take an Alt pressed and released with nothing between for a request to open
+// their menu bar. A Ctrl tap between, which no application acts on, makes it a chord.
+void X11HeldModifiers::ReleaseInServer(Slot& slot) {
+  if (slot.virtualKey == vk::Menu && altAlone_) {
+    const KeyCode ctrl = keycodes_.For(vk::LControl, false);
+    if (ctrl != 0) {
+      Send(ctrl, true);
+      Send(ctrl, false);
+    }
+    altAlone_ = false;
+  }
+  Send(slot.keycode, false);
+  slot.inServer = false;
+}
+
+void X11HeldModifiers::Send(KeyCode keycode, bool press) {
+  if (keycode == 0) return;
+  if (press && watchdog_ != nullptr) watchdog_->BeforeKeyDown(keycode);
+  XTestFakeKeyEvent(display_, keycode, press ? True : False, CurrentTime);
+  XFlush(display_);
+  if (!press && watchdog_ != nullptr) watchdog_->AfterKeyUp(keycode);
+}
+
+X11PointerPresence::X11PointerPresence(Display* display, Window window,
+                                       std::function<void(bool)> changed)
+    : display_(display),
+      window_(window),
+      root_(DefaultRootWindow(display)),
+      frame_(window),
+      changed_(std::move(changed)) {
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display_, window_, &attributes);
+  root_ = attributes.root;
+  width_ = attributes.width;
+  height_ = attributes.height;
+  XSelectInput(display_, window_, attributes.your_event_mask | EnterWindowMask | LeaveWindowMask);
+}
+
+// The frame is the window's ancestor that is a child of the root; without a window manager it
+// is the window itself.
+void X11PointerPresence::FindFrame() {
+  Window current = window_;
+  for (;;) {
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display_, current, &root, &parent, &children, &count)) break;
+    if (children != nullptr) XFree(children);
+    if (parent == root || parent == None) break;
+    current = parent;
+  }
+  frame_ = current;
+  if (frame_ != window_) XSelectInput(display_, frame_, EnterWindowMask | LeaveWindowMask);
+}
+
+void X11PointerPresence::Update() {
+  Window root = None;
+  Window child = None;
+  int rootX = 0;
+  int rootY = 0;
+  int x = 0;
+  int y = 0;
+  unsigned mask = 0;
+  const bool sameScreen =
+      XQueryPointer(display_, root_, &root, &child, &rootX, &rootY, &x, &y, &mask);
+  Set(sameScreen && child != None && child == frame_);
+}
+
+void X11PointerPresence::Set(bool inside) {
+  if (inside == inside_) return;
+  inside_ = inside;
+  changed_(inside);
+}
+
+void X11PointerPresence::Observe(const XEvent& event) {
+  const Window window = event.xany.window;
+  switch (event.type) {
+    case ReparentNotify:
+      if (event.xreparent.window == window_) {
+        FindFrame();
+        Update();
+      }
+      break;
+    case EnterNotify:
+    case LeaveNotify:
+      // Into or out of a child (the hand-cursor areas, or the window within its frame): the
+      // pointer is as inside as it was, and a clicking user crosses those with every key.
+      if ((window == window_ || window == frame_) && event.xcrossing.detail != NotifyInferior) {
+        Update();
+      }
+      break;
+    case ButtonPress:
+      if (window == window_) Set(true);
+      break;
+    case ButtonRelease:
+      // Released over the window itself, the pointer is inside; only elsewhere is the server
+      // asked, so a fast clicker's releases cost no round trip each.
+      if (window == window_) {
+        const XButtonEvent& release = event.xbutton;
+        const bool over = release.same_screen && release.x >= 0 && release.y >= 0 &&
+                          release.x < width_ && release.y < height_;
+        if (over) {
+          Set(true);
+        } else {
+          Update();
+        }
+      }
+      break;
+    case UnmapNotify:
+      if (event.xunmap.window == window_) Set(false);
+      break;
+    default:
+      break;
+  }
+}
+
+namespace {
+
+constexpr KeyState kHeldBits = static_cast<KeyState>(0xFF80);
+
+}  // namespace
+
+X11InputServices::X11InputServices(Display* display, X11Watchdog* watchdog)
+    : display_(display),
+      keycodes_(X11Keycodes::Resolve(display)),
+      locks_(display),
+      watchdog_(watchdog) {
+  int event = 0;
+  int error = 0;
+  int major = 0;
+  int minor = 0;
+  if (!XTestQueryExtension(display_, &event, &error, &major, &minor)) {
+    throw std::runtime_error("the X server has no XTest extension to send keys with");
+  }
+  int opcode = 0;
+  int xkbError = 0;
+  int xkbMajor = XkbMajorVersion;
+  int xkbMinor = XkbMinorVersion;
+  if (!XkbQueryExtension(display_, &opcode, &xkbEventBase_, &xkbError, &xkbMajor, &xkbMinor)) {
+    xkbEventBase_ = -1;
+    return;
+  }
+  XkbSelectEvents(display_, XkbUseCoreKbd,
+                  XkbNewKeyboardNotifyMask | XkbMapNotifyMask | XkbIndicatorStateNotifyMask,
+                  XkbNewKeyboardNotifyMask | XkbMapNotifyMask | XkbIndicatorStateNotifyMask);
+  // The release of a lock key: a lock changed while its key was down read as neither on nor
+  // off, and now reads as one of them.
+  XkbSelectEventDetails(display_, XkbUseCoreKbd, XkbStateNotify, XkbAllStateComponentsMask,
+                        XkbModifierBaseMask);
+}
+
+X11InputServices::~X11InputServices() {
+  for (std::size_t keycode = 0; keycode < pressed_.size(); ++keycode) {
+    if (pressed_[keycode]) {
+      XTestFakeKeyEvent(display_, static_cast<unsigned>(keycode), False, CurrentTime);
+    }
+  }
+  XFlush(display_);
+}
+
+void X11InputServices::keybd_event(KeyByte bVk, KeyByte /*bScan*/, KeyFlags dwFlags,
+                                   KeyExtraInfo /*dwExtraInfo*/) {
+  const KeyCode keycode = keycodes_.For(bVk, (dwFlags & kKeyEventExtendedKey) != 0);
+  if (keycode == 0) return;
+  const bool press = (dwFlags & kKeyEventKeyUp) == 0;
+  locks_.KeySent(bVk, press);
+  if (X11HeldModifiers::IsModifier(bVk)) {
+    if (press) {
+      held_.Press(bVk, keycode);
+    } else {
+      held_.Release(bVk);
+    }
+    return;
+  }
+  if (press) held_.BeforeKeyPress();
+  XTestFakeKeyEvent(display_, keycode, press ? True : False, CurrentTime);
+  // A key-down goes out with the key-up that follows it, or when the loop next waits, so a
+  // keyboard killed between the two sends neither instead of leaving a typed key down.
+  if (!press) XFlush(display_);
+  pressed_[keycode] = press;
+  if (!press) held_.AfterKeyRelease();
+}
+
+void X11InputServices::KeymapChanged() {
+  keycodes_ = X11Keycodes::Resolve(display_);
+  locks_.KeymapChanged();
+}
+
+bool X11InputServices::HandleEvent(XEvent& event) {
+  if (event.type == MappingNotify) {
+    XRefreshKeyboardMapping(&event.xmapping);
+    if (event.xmapping.request != MappingPointer) KeymapChanged();
+    return true;
+  }
+  if (xkbEventBase_ < 0 || event.type != xkbEventBase_) return false;
+  const auto& xkb = reinterpret_cast<const XkbEvent&>(event);
+  switch (xkb.any.xkb_type) {
+    case XkbNewKeyboardNotify:
+    case XkbMapNotify:
+      if (xkb.any.xkb_type == XkbMapNotify) {
+        XkbRefreshKeyboardMapping(const_cast<XkbMapNotifyEvent*>(&xkb.map));
+      }
+      KeymapChanged();
+      break;
+    case XkbIndicatorStateNotify:
+      locks_.IndicatorsChanged(xkb.indicators.changed);
+      break;
+    case XkbStateNotify:
+      if (xkb.state.event_type == KeyRelease) locks_.KeyReleased(xkb.state.keycode, keycodes_);
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+unsigned X11InputServices::MapVirtualKeyA(unsigned uCode, unsigned uMapType) {
+  if (uMapType != kMapVirtualKeyToScanCode || uCode > 0xFF) return 0;
+  return PcScanCode(static_cast<KeyByte>(uCode));
+}
+
+KeyState X11InputServices::GetKeyState(int nVirtKey) {
+  if (nVirtKey < 0 || nVirtKey > 0xFF) return 0;
+  const auto virtualKey = static_cast<KeyByte>(nVirtKey);
+  const KeyState on = locks_.IsOn(virtualKey) ? 1 : 0;
+  const KeyCode keycode = keycodes_.For(virtualKey, false);
+  if (held_.IsHeld(virtualKey) || (keycode != 0 && IsHeld(keycode)))
+    return static_cast<KeyState>(kHeldBits | on);
+  return on;
+}
+
+bool X11InputServices::IsHeld(KeyCode keycode) const {
+  char keys[32];
+  XQueryKeymap(display_, keys);
+  return (keys[keycode / 8] & (1 << (keycode % 8))) != 0;
+}

@@ -1,0 +1,141 @@
+// The keys the keyboard sends on X11: key events through XTest on the keys the keymap names,
+// the modifiers the toggles hold, held in the server only while the pointer is elsewhere,
+// whether the pointer is over the keyboard window, and what the server says of the keyboard:
+// a new keymap, and a lock changed by any hand.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <array>
+#include <bitset>
+#include <functional>
+
+#include "keys/sticky_modifiers.h"
+#include "platform/x11/x11_keymap.h"
+#include "platform/x11/x11_lock_indicators.h"
+#include "platform/x11/x11_watchdog.h"
+#include "toolkit/input_services.h"
+
+// Shift, Ctrl and Alt as the toggles hold them. Window managers bind Alt+click (and openbox
+// Shift+click on its buttons) to their own actions, so while the pointer is over the keyboard
+// window the server must not hold them, or the clicks never reach the keyboard. A held modifier
+// is therefore held in the server only while the pointer is elsewhere, where it works on the
+// physical keys and on clicks in other windows as a held key does, and around each key sent
+// while the pointer is over the keyboard.
+class X11HeldModifiers {
+ public:
+  // The watchdog, when there is one, hears of every key this holds in the server.
+  X11HeldModifiers(Display* display, const X11Keycodes& keycodes, X11Watchdog* watchdog)
+      : display_(display), keycodes_(keycodes), watchdog_(watchdog) {}
+  X11HeldModifiers(const X11HeldModifiers&) = delete;
+  X11HeldModifiers& operator=(const X11HeldModifiers&) = delete;
+  // A key pressed through XTest stays held after its client is gone.
+  ~X11HeldModifiers() { LetGoInServer(); }
+
+  // Whether the key is one of those the toggles hold.
+  static bool IsModifier(KeyByte virtualKey);
+
+  void Press(KeyByte virtualKey, KeyCode keycode);
+  void Release(KeyByte virtualKey);
+  bool IsHeld(KeyByte virtualKey) const;
+
+  // Around every other key event sent.
+  void BeforeKeyPress();
+  void AfterKeyRelease();
+
+  void SetPointerInside(bool inside);
+
+ private:
+  struct Slot {
+    KeyByte virtualKey;
+    KeyCode keycode = 0;
+    bool held = false;
+    bool inServer = false;
+  };
+
+  Slot* SlotOf(KeyByte virtualKey);
+  void PressInServer(Slot& slot);
+  void ReleaseInServer(Slot& slot);
+  void HoldInServer();
+  void LetGoInServer();
+  void Send(KeyCode keycode, bool press);
+
+  Display* display_;
+  const X11Keycodes& keycodes_;
+  X11Watchdog* watchdog_;
+  // In the order they go down; they come up in the reverse order.
+  std::array<Slot, kKeysTheTogglesHold.size()> slots_{
+      {{kKeysTheTogglesHold[0]}, {kKeysTheTogglesHold[1]}, {kKeysTheTogglesHold[2]}}};
+  bool pointerInside_ = false;
+  bool aroundKey_ = false;
+  // Alt went down in the server with nothing else held and nothing typed since: its release
+  // alone would open the focused application's menu bar.
+  bool altAlone_ = false;
+};
+
+// Whether the pointer is over the keyboard window or the frame the window manager put around
+// it (its title bar and close box count: openbox ignores a Shift+click on the close box). Told
+// by every crossing of the window or its frame, in whatever mode, and by the end of each click,
+// with the answer read from the server itself.
+class X11PointerPresence {
+ public:
+  X11PointerPresence(Display* display, Window window, std::function<void(bool)> changed);
+  X11PointerPresence(const X11PointerPresence&) = delete;
+  X11PointerPresence& operator=(const X11PointerPresence&) = delete;
+
+  // Looks at every event, handling none of them for anyone else.
+  void Observe(const XEvent& event);
+
+ private:
+  void FindFrame();
+  void Update();
+  void Set(bool inside);
+
+  Display* display_;
+  Window window_;
+  Window root_;
+  Window frame_;
+  // The window's size, which never changes once it is made.
+  int width_ = 0;
+  int height_ = 0;
+  std::function<void(bool)> changed_;
+  bool inside_ = false;
+};
+
+// The keyboard calls on X11: key events go in through XTest on the key the virtual key names,
+// scan codes are the PC ones the Windows build reads, and lock states come from XKB.
+class X11InputServices : public InputServices {
+ public:
+  // The watchdog, when there is one, hears of every modifier held and let go.
+  explicit X11InputServices(Display* display, X11Watchdog* watchdog = nullptr);
+  X11InputServices(const X11InputServices&) = delete;
+  X11InputServices& operator=(const X11InputServices&) = delete;
+  // A key pressed through XTest stays held after its client is gone, so whatever this still
+  // holds is released here.
+  ~X11InputServices() override;
+
+  void keybd_event(KeyByte bVk, KeyByte bScan, KeyFlags dwFlags, KeyExtraInfo dwExtraInfo) override;
+  unsigned MapVirtualKeyA(unsigned uCode, unsigned uMapType) override;
+  KeyState GetKeyState(int nVirtKey) override;
+
+  // The pointer came over the keyboard window, or left it.
+  void SetPointerInside(bool inside) { held_.SetPointerInside(inside); }
+  // What the server says of the keyboard: a new layout or keymap, after which the keys are
+  // looked up again, as at start, and changes of the lock indicators and lock keys. Handles the
+  // event if it is one of these; says whether it was.
+  bool HandleEvent(XEvent& event);
+  // Whether a lock changed since the last call, by any hand.
+  bool TakeLockChange() { return locks_.TakeChange(); }
+
+ private:
+  bool IsHeld(KeyCode keycode) const;
+  void KeymapChanged();
+
+  Display* display_;
+  X11Keycodes keycodes_;
+  X11LockIndicators locks_;
+  X11Watchdog* watchdog_;
+  int xkbEventBase_ = -1;
+  std::bitset<256> pressed_;
+  X11HeldModifiers held_{display_, keycodes_, watchdog_};
+};

@@ -1,0 +1,158 @@
+// What the keyboard asks of the window manager: see x11_window_manager.h.
+#include "platform/x11/x11_window_manager.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/x11/x11_connection.h"
+
+namespace {
+
+constexpr long kSourcePager = 2;
+
+// The part of the screen that windows may cover: the window manager's _NET_WORKAREA for the
+// current desktop, else the whole screen.
+struct X11Area {
+  int x;
+  int y;
+  int width;
+  int height;
+};
+
+X11Area ReadWorkArea(Display* display, int screen) {
+  const Window root = RootWindow(display, screen);
+  const X11Area whole{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
+  const std::vector<long> areas =
+      ReadLongProperty(display, root, XInternAtom(display, "_NET_WORKAREA", False));
+  const std::vector<long> current =
+      ReadLongProperty(display, root, XInternAtom(display, "_NET_CURRENT_DESKTOP", False));
+  const std::size_t desktop = current.empty() ? 0 : static_cast<std::size_t>(current[0]);
+  if (areas.size() < 4 * (desktop + 1)) return whole;
+  const X11Area area{static_cast<int>(areas[4 * desktop]), static_cast<int>(areas[4 * desktop + 1]),
+                     static_cast<int>(areas[4 * desktop + 2]),
+                     static_cast<int>(areas[4 * desktop + 3])};
+  return area.width > 0 && area.height > 0 ? area : whole;
+}
+
+int FitAxis(int start, int length, int areaStart, int areaLength) {
+  const int end = areaStart + areaLength;
+  if (start + length > end) start = end - length;
+  return std::max(start, areaStart);
+}
+
+// Where an outer rectangle at `place` goes to lie wholly inside `area`, moved the least
+// distance; where it is larger than the area, its top-left corner stays inside.
+X11Area FitInto(const X11Area& place, const X11Area& area) {
+  return {FitAxis(place.x, place.width, area.x, area.width),
+          FitAxis(place.y, place.height, area.y, area.height), place.width, place.height};
+}
+
+}  // namespace
+
+void AskToRaiseAsPager(Display* display, Window window, Atom netActiveWindow) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = netActiveWindow;
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = kSourcePager;
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, DefaultRootWindow(display), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(display);
+}
+
+X11WindowFit::X11WindowFit(Display* display, int screen, Window window)
+    : display_(display),
+      screen_(screen),
+      window_(window),
+      frameExtents_(XInternAtom(display, "_NET_FRAME_EXTENTS", False)) {
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display_, window_, &attributes);
+  XSelectInput(display_, window_, attributes.your_event_mask | PropertyChangeMask);
+}
+
+bool X11WindowFit::Framed() const {
+  Window root = None;
+  Window parent = None;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display_, window_, &root, &parent, &children, &count)) return false;
+  if (children != nullptr) XFree(children);
+  return parent != root;
+}
+
+void X11WindowFit::Observe(const XEvent& event) {
+  if (done_ || event.xany.window != window_) return;
+  if (event.type == MapNotify) mapped_ = true;
+  const bool extentsSet = event.type == PropertyNotify && event.xproperty.atom == frameExtents_;
+  if (!mapped_ || (event.type != MapNotify && !extentsSet)) return;
+  const std::vector<long> extents = ReadLongProperty(display_, window_, frameExtents_);
+  if (extents.size() < 4 && Framed()) return;
+  done_ = true;
+  Fit();
+}
+
+// The frame's outer corner is where the window asked for with north-west gravity, so a move
+// asks for the corner's new place.
+void X11WindowFit::Fit() {
+  std::vector<long> extents = ReadLongProperty(display_, window_, frameExtents_);
+  extents.resize(4, 0);
+  const long left = extents[0], right = extents[1], top = extents[2], bottom = extents[3];
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display_, window_, &attributes)) return;
+  int x = 0;
+  int y = 0;
+  Window child = None;
+  XTranslateCoordinates(display_, window_, attributes.root, 0, 0, &x, &y, &child);
+  const X11Area outer{x - static_cast<int>(left), y - static_cast<int>(top),
+                      attributes.width + static_cast<int>(left + right),
+                      attributes.height + static_cast<int>(top + bottom)};
+  const X11Area fitted = FitInto(outer, ReadWorkArea(display_, screen_));
+  if (fitted.x == outer.x && fitted.y == outer.y) return;
+  XMoveWindow(display_, window_, fitted.x, fitted.y);
+  XFlush(display_);
+}
+
+X11AboveFullscreen::X11AboveFullscreen(Display* display, Window window)
+    : display_(display),
+      window_(window),
+      root_(DefaultRootWindow(display)),
+      activeWindow_(XInternAtom(display, "_NET_ACTIVE_WINDOW", False)),
+      stacking_(XInternAtom(display, "_NET_CLIENT_LIST_STACKING", False)),
+      state_(XInternAtom(display, "_NET_WM_STATE", False)),
+      fullscreen_(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False)) {
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display_, window_, &attributes);
+  XSelectInput(display_, window_, attributes.your_event_mask | VisibilityChangeMask);
+  // The window manager names the active window and the stacking order here; a window may go
+  // fullscreen, or take the focus, after it came to cover the keyboard.
+  XWindowAttributes rootAttributes{};
+  XGetWindowAttributes(display_, root_, &rootAttributes);
+  XSelectInput(display_, root_, rootAttributes.your_event_mask | PropertyChangeMask);
+}
+
+bool X11AboveFullscreen::ActiveWindowIsFullscreen() const {
+  const std::vector<long> active = ReadLongProperty(display_, root_, activeWindow_);
+  if (active.empty() || active[0] == 0) return false;
+  const std::vector<long> states =
+      ReadLongProperty(display_, static_cast<Window>(active[0]), state_);
+  return std::find(states.begin(), states.end(), static_cast<long>(fullscreen_)) != states.end();
+}
+
+// Only a fullscreen window is raised over: the keyboard stays among ordinary windows that stay
+// on top as the window manager stacks them.
+void X11AboveFullscreen::Observe(const XEvent& event) {
+  if (event.type == VisibilityNotify && event.xvisibility.window == window_) {
+    obscured_ = event.xvisibility.state != VisibilityUnobscured;
+    asked_ = false;
+  } else if (event.type != PropertyNotify || event.xproperty.window != root_ ||
+             (event.xproperty.atom != activeWindow_ && event.xproperty.atom != stacking_)) {
+    return;
+  }
+  // Once for each time the window is covered: where the window manager does not raise it (as
+  // openbox does not), asking again would only restack the same windows in a loop.
+  if (!obscured_ || asked_ || !ActiveWindowIsFullscreen()) return;
+  asked_ = true;
+  AskToRaiseAsPager(display_, window_, activeWindow_);
+}

@@ -1,0 +1,66 @@
+// What the keyboard asks of the window manager beyond its window's own hints: to be raised as a
+// pager asks, to lie wholly inside the work area once it is first shown, and to stay over a
+// fullscreen window that comes to cover it.
+#pragma once
+
+#include <X11/Xlib.h>
+
+// Asks the window manager to raise `window` as a pager asks (_NET_ACTIVE_WINDOW with source 2):
+// window managers grant that without their focus-stealing rules, and fluxbox raises a window
+// that takes no focus only so. The keyboard window never takes the focus either way.
+void AskToRaiseAsPager(Display* display, Window window, Atom netActiveWindow);
+
+// Puts the keyboard window wholly on screen once, when it is first shown: at a high scale the
+// place the form asks for, scaled, can put its bottom rows below the screen's edge. The window
+// keeps that place where it fits and otherwise moves the least distance that puts its frame
+// inside the work area. Only the frame's size says how far, so the fit waits for the window
+// manager's _NET_FRAME_EXTENTS (or, without a window manager, for the window to be mapped).
+class X11WindowFit {
+ public:
+  X11WindowFit(Display* display, int screen, Window window);
+  X11WindowFit(const X11WindowFit&) = delete;
+  X11WindowFit& operator=(const X11WindowFit&) = delete;
+
+  // Looks at every event, handling none of them for anyone else.
+  void Observe(const XEvent& event);
+
+ private:
+  bool Framed() const;
+  void Fit();
+
+  Display* display_;
+  int screen_;
+  Window window_;
+  Atom frameExtents_;
+  bool mapped_ = false;
+  bool done_ = false;
+};
+
+// Keeps the keyboard window over a fullscreen application where the window manager lets it.
+// fluxbox puts windows that stay on top in the same layer as a focused fullscreen window, so the
+// one raised last covers the other: when a fullscreen window that has the focus comes to cover
+// the keyboard, the keyboard asks to be raised over it. xfwm4 keeps windows that stay on top
+// above fullscreen ones by itself; openbox stacks a focused fullscreen window above them all, and
+// no request of a client changes that.
+class X11AboveFullscreen {
+ public:
+  X11AboveFullscreen(Display* display, Window window);
+  X11AboveFullscreen(const X11AboveFullscreen&) = delete;
+  X11AboveFullscreen& operator=(const X11AboveFullscreen&) = delete;
+
+  // Looks at every event, handling none of them for anyone else.
+  void Observe(const XEvent& event);
+
+ private:
+  bool ActiveWindowIsFullscreen() const;
+
+  Display* display_;
+  Window window_;
+  Window root_;
+  Atom activeWindow_;
+  Atom stacking_;
+  Atom state_;
+  Atom fullscreen_;
+  bool obscured_ = false;
+  bool asked_ = false;
+};
