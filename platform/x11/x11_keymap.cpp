@@ -2,11 +2,13 @@
 #include "platform/x11/x11_keymap.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "keys/virtual_keys.h"
 
@@ -158,6 +160,7 @@ constexpr X11KeyRow kRows[] = {
 struct KeymapLookup {
   std::map<KeySym, KeyCode> byKeysym;
   std::map<std::string, KeyCode> byName;
+  std::map<KeyCode, KeySym> firstLevel;
 };
 
 // The keycode whose first level of the first group holds each keysym; the lowest keycode wins,
@@ -172,6 +175,7 @@ KeymapLookup ReadKeymap(Display* display) {
     }
     const KeySym keysym = XkbKeySymEntry(keyboard, keycode, 0, 0);
     if (keysym != NoSymbol) found.byKeysym.emplace(keysym, static_cast<KeyCode>(keycode));
+    found.firstLevel[static_cast<KeyCode>(keycode)] = keysym;
   }
   if (XkbGetNames(display, XkbKeyNamesMask, keyboard) == Success && keyboard->names != nullptr &&
       keyboard->names->keys != nullptr) {
@@ -185,16 +189,76 @@ KeymapLookup ReadKeymap(Display* display) {
   return found;
 }
 
+// The typing keys of the main block, named in XKB by row (AE to AB) and column, and the two
+// that stand apart.
+bool IsCharacterKey(const X11KeyRow& row) {
+  const std::string name = row.xkbName;
+  return name == "TLDE" || name == "BKSL" ||
+         (name.size() == 4 && name[0] == 'A' && std::strchr("EDCB", name[1]) != nullptr);
+}
+
+bool IsLetter(KeyByte virtualKey) {
+  return virtualKey >= 'A' && virtualKey <= 'Z';
+}
+
+KeyCode Named(const KeymapLookup& keymap, const char* name) {
+  auto found = keymap.byName.find(name);
+  return found == keymap.byName.end() ? 0 : found->second;
+}
+
+// The character keys reach the layout's character keys one to one, as Windows' virtual keys
+// do: a letter goes to the one key with that letter at its first level, wherever the layout
+// puts it; every other key goes to its own place on the keyboard. Where a letter has come to
+// that place, the key moves on to where that letter stands on a US keyboard, and on again while
+// another letter has come there; the chain ends at a place no letter took, so no two keys meet
+// and none is left out.
+std::map<KeyByte, KeyCode> CharacterKeys(const KeymapLookup& keymap) {
+  std::vector<const X11KeyRow*> rows;
+  for (const X11KeyRow& row : kRows) {
+    if (IsCharacterKey(row)) rows.push_back(&row);
+  }
+  std::map<KeyCode, const X11KeyRow*> takenByLetter;
+  for (const X11KeyRow* row : rows) {
+    if (!IsLetter(row->virtualKey)) continue;
+    std::vector<KeyCode> holders;
+    for (const X11KeyRow* place : rows) {
+      const KeyCode keycode = Named(keymap, place->xkbName);
+      auto level = keymap.firstLevel.find(keycode);
+      if (keycode == 0 || level == keymap.firstLevel.end()) continue;
+      KeySym lower = NoSymbol;
+      KeySym upper = NoSymbol;
+      XConvertCase(level->second, &lower, &upper);
+      if (lower == row->keysym) holders.push_back(keycode);
+    }
+    if (holders.size() == 1) takenByLetter[holders[0]] = row;
+  }
+  std::map<KeyByte, KeyCode> found;
+  for (const auto& [keycode, row] : takenByLetter) found[row->virtualKey] = keycode;
+  for (const X11KeyRow* row : rows) {
+    if (found.count(row->virtualKey) != 0) continue;
+    KeyCode keycode = Named(keymap, row->xkbName);
+    for (auto letter = takenByLetter.find(keycode); keycode != 0 && letter != takenByLetter.end();
+         letter = takenByLetter.find(keycode)) {
+      keycode = Named(keymap, letter->second->xkbName);
+    }
+    found[row->virtualKey] = keycode;
+  }
+  return found;
+}
+
 }  // namespace
 
 X11Keycodes X11Keycodes::Resolve(Display* display) {
   const KeymapLookup keymap = ReadKeymap(display);
   const std::map<KeySym, KeyCode>& byKeysym = keymap.byKeysym;
   const std::map<std::string, KeyCode>& byName = keymap.byName;
+  const std::map<KeyByte, KeyCode> characterKeys = CharacterKeys(keymap);
   X11Keycodes keycodes;
   for (const X11KeyRow& row : kRows) {
     KeyCode keycode = 0;
-    if (auto found = byKeysym.find(row.keysym); found != byKeysym.end()) {
+    if (auto character = characterKeys.find(row.virtualKey); character != characterKeys.end()) {
+      keycode = character->second;
+    } else if (auto found = byKeysym.find(row.keysym); found != byKeysym.end()) {
       keycode = found->second;
     } else if (auto named = byName.find(row.xkbName); named != byName.end()) {
       keycode = named->second;

@@ -12,6 +12,7 @@ configuration its package installs:
 import os
 import re
 import subprocess
+import time
 import unittest
 
 from harness.desktop import poll, wait_for_exit
@@ -24,6 +25,9 @@ TOGGLES = {"LeftShift": ("Shift_L", SHIFT_MASK), "Rshift": ("Shift_L", SHIFT_MAS
            "Lctrl": ("Control_L", CONTROL_MASK), "Rctrl": ("Control_L", CONTROL_MASK),
            "Lalt": ("Alt_L", MOD1_MASK), "Ralt": ("Alt_L", MOD1_MASK)}
 MODIFIER_NAMES = {"Shift_L", "Control_L", "Alt_L"}
+# The letter tapped, and the one clicked after: i3 binds Alt with most other letters, as a
+# physical Alt+letter would reach it.
+LETTER, MARKER = "Button45", "Button47"
 WHITE = (255, 255, 255)
 
 # The editors keep no session bus or accessibility bus of their own here: without a bus they
@@ -98,10 +102,18 @@ class Focus(unittest.TestCase):
             process = desk.start([setting("OSK_PROGRAM")])
             self.assertEqual(wait_for_exit(process, what="the second copy"), 0)
 
+        # fluxbox shades a window whose title bar is clicked within its double-click time of
+        # another click, wherever that one landed.
+        def title_bar():
+            time.sleep(0.5)
+            desk.click(x + width // 3, (frame[1] + y) // 2)
+            time.sleep(0.5)
+
         yield "a key", lambda: keyboard.click("Button76")
-        # i3 draws no title over a window it tiles; the keyboard floats, with a title bar.
-        if frame[1] < y:
-            yield "the title bar", lambda: desk.click(x + width // 3, (frame[1] + y) // 2)
+        # i3 draws no title over a window it tiles; the keyboard floats, with a title bar. jwm
+        # binds a press there to a move, which under this test's clicks opens its root menu.
+        if frame[1] < y and WINDOW_MANAGER != "jwm":
+            yield "the title bar", title_bar
         yield "the ground", lambda: desk.click(*keyboard.at(*ground))
         yield "a lamp", lambda: keyboard.click("Shape2")
         yield "a lamp's label", lambda: keyboard.click("Label3")
@@ -184,18 +196,18 @@ class Taps(unittest.TestCase):
                        str(x - ox), str(y - oy), "click", "1", "getmouselocation"])
         self.desk.forget_pointer()
 
-    def letters_until_r(self):
-        """The letters pressed since `before`, once "r" has come and gone with every key up."""
+    def letters_until_o(self):
+        """The letters pressed since `before`, once "o" has come and gone with every key up."""
         before = self.before
 
         def closed():
             new = self.log.keys()[before:]
             ups = [k for k in new if k["kind"] == "release"]
-            if any(k["name"] in ("r", "R") for k in ups) and 2 * len(ups) == len(new):
+            if any(k["name"] in ("o", "O") for k in ups) and 2 * len(ups) == len(new):
                 return new
             return None
 
-        new = poll(closed, what="the closing r")
+        new = poll(closed, what="the closing o")
         self.before += len(new)
         return [(k["name"].lower(), k["state"] & (SHIFT_MASK | CONTROL_MASK | MOD1_MASK))
                 for k in new if k["kind"] == "press" and k["name"] not in MODIFIER_NAMES]
@@ -205,18 +217,18 @@ class Taps(unittest.TestCase):
         returns the taps that did not reach the keyboard."""
         lost = []
         for toggle, (_, mask) in TOGGLES.items():
-            for onto in (toggle, "Button41"):
+            for onto in (toggle, LETTER):
                 self.keyboard.click(toggle)
                 self.desk.move_pointer(*self.away)
                 self.tap(onto)
-                self.keyboard.click("Button42")
-                if onto == "Button41":
+                self.keyboard.click(MARKER)
+                if onto == LETTER:
                     self.keyboard.click(toggle)
-                letters = self.letters_until_r()
+                letters = self.letters_until_o()
                 if onto == toggle:
-                    reached = letters == [("r", 0)]
+                    reached = letters == [("o", 0)]
                 else:
-                    reached = letters == [("e", mask), ("r", mask)]
+                    reached = letters == [("u", mask), ("o", mask)]
                 if not reached:
                     lost.append((toggle, onto, letters))
                     # Set back: the toggle that stayed held is let go.

@@ -3,6 +3,8 @@
 //   x11_keymap_probe locks            "caps=0|1 num=0|1"
 //   x11_keymap_probe set num|caps 0|1 locks or unlocks that lock's modifier
 //   x11_keymap_probe keycode KEYSYM   the keycode the keymap has for that keysym now
+//   x11_keymap_probe type KEYCODE...   presses and releases each key in turn through XTest, a
+//                                     keycode given as +N with Shift held around it
 //   x11_keymap_probe move X Y         once no button is down, moves the pointer there and waits
 //                                     until it is there
 //
@@ -91,6 +93,17 @@ int main(int argc, char** argv) {
       result = WaitForPointer(display,
                               [x, y](const PointerState& now) { return now.x == x && now.y == y; });
     }
+  } else if (std::strcmp(argv[1], "type") == 0) {
+    const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+    for (int index = 2; index < argc; ++index) {
+      const bool shifted = argv[index][0] == '+';
+      const auto keycode = static_cast<unsigned>(std::atoi(argv[index] + (shifted ? 1 : 0)));
+      if (shifted) XTestFakeKeyEvent(display, shift, True, CurrentTime);
+      XTestFakeKeyEvent(display, keycode, True, CurrentTime);
+      XTestFakeKeyEvent(display, keycode, False, CurrentTime);
+      if (shifted) XTestFakeKeyEvent(display, shift, False, CurrentTime);
+    }
+    XSync(display, False);
   } else if (std::strcmp(argv[1], "keycode") == 0 && argc == 3) {
     std::printf("%d\n", XKeysymToKeycode(display, XStringToKeysym(argv[2])));
   } else {
