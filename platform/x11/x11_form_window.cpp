@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_window_manager.h"
 #include "toolkit/application.h"
 #include "toolkit/platform_events.h"
 
@@ -211,7 +212,9 @@ void X11FormWindow::SetWindowManagerHints(Window applicationWindow) {
   // No input, and WM_TAKE_FOCUS below: ICCCM's globally active model. Input False alone leaves
   // the focus where it is under most window managers, but metacity, mutter and i3 then give it
   // to the clicked window or its frame; offered WM_TAKE_FOCUS, they leave the choice to the
-  // window, which ignores the offer, so the window the user types into keeps the focus.
+  // window, which ignores the offer, so the window the user types into keeps the focus. jwm
+  // alone, offered it, makes the clicked keyboard its active window, the one its Alt+F4 closes:
+  // there the input hint alone is the model that leaves everything to the application.
   XWMHints wm{};
   wm.flags = InputHint | StateHint | WindowGroupHint;
   wm.input = False;
@@ -230,7 +233,8 @@ void X11FormWindow::SetWindowManagerHints(Window applicationWindow) {
   WriteTextProperty(display, window_, atoms.netWmName, atoms.utf8String, form_.Caption);
 
   Atom protocols[] = {atoms.wmDeleteWindow, atoms.wmTakeFocus};
-  XSetWMProtocols(display, window_, protocols, 2);
+  const bool takeFocus = WindowManagerName(display) != "JWM";
+  XSetWMProtocols(display, window_, protocols, takeFocus ? 2 : 1);
   // On every workspace: the user types on each of them. 0xFFFFFFFF is "all desktops".
   std::vector<long> states{static_cast<long>(atoms.netWmStateSticky)};
   if (form_.StayOnTop) states.push_back(static_cast<long>(atoms.netWmStateAbove));

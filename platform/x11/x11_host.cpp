@@ -93,7 +93,11 @@ X11Host::~X11Host() {
   XFlush(connection_.display());
 }
 
+// Where the form at its dpi's scale would be wider or taller than the work area, it is made
+// smaller until it fits: the keypad, the lamps and the close box stay on the screen.
 WindowHandle X11Host::CreateFormWindow(TForm& form) {
+  connection_.LimitScale(LargestScaleThatFits(connection_.display(), connection_.screen(),
+                                              form.ClientWidth, form.ClientHeight));
   formWindow_ = std::make_unique<X11FormWindow>(connection_, form, applicationWindow_);
   if (connection_.CreationFailed()) {
     throw std::runtime_error("the X display " + connection_.name() +

@@ -49,6 +49,28 @@ X11Area FitInto(const X11Area& place, const X11Area& area) {
 
 }  // namespace
 
+std::string WindowManagerName(Display* display) {
+  const std::vector<long> check = ReadLongProperty(
+      display, DefaultRootWindow(display), XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False));
+  if (check.empty() || check[0] == 0) return {};
+  return ReadTextProperty(display, static_cast<Window>(check[0]),
+                          XInternAtom(display, "_NET_WM_NAME", False))
+      .value_or("");
+}
+
+double LargestScaleThatFits(Display* display, int screen, int clientWidth, int clientHeight) {
+  // Room for a frame's borders and title bar, in 96-dpi pixels grown with the form: stock
+  // themes draw 1 to 6 pixel borders and 18 to 30 pixel title bars.
+  constexpr double kFrameWidth = 16;
+  constexpr double kFrameHeight = 40;
+  // Below this the keys could no longer be read or hit.
+  constexpr double kLeastScale = 0.25;
+  const X11Area area = ReadWorkArea(display, screen);
+  const double across = area.width / (clientWidth + kFrameWidth);
+  const double down = area.height / (clientHeight + kFrameHeight);
+  return std::max(kLeastScale, std::min(across, down));
+}
+
 void AskToRaiseAsPager(Display* display, Window window, Atom netActiveWindow) {
   XEvent event{};
   event.xclient.type = ClientMessage;

@@ -5,10 +5,20 @@
 
 #include <X11/Xlib.h>
 
+#include <string>
+
 // Asks the window manager to raise `window` as a pager asks (_NET_ACTIVE_WINDOW with source 2):
 // window managers grant that without their focus-stealing rules, and fluxbox raises a window
 // that takes no focus only so. The keyboard window never takes the focus either way.
 void AskToRaiseAsPager(Display* display, Window window, Atom netActiveWindow);
+
+// The running window manager's name for itself (_NET_WM_NAME on its _NET_SUPPORTING_WM_CHECK
+// window); empty without one.
+std::string WindowManagerName(Display* display);
+
+// The largest scale at which a form of this client size, in its frame, fits the work area. A
+// frame's size is only known once the window is managed, so room is left for a generous one.
+double LargestScaleThatFits(Display* display, int screen, int clientWidth, int clientHeight);
 
 // Puts the keyboard window wholly on screen once, when it is first shown: at a high scale the
 // place the form asks for, scaled, can put its bottom rows below the screen's edge. The window

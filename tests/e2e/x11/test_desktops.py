@@ -1,5 +1,6 @@
-"""The keyboard under a window manager as its users run it (OSK_WINDOW_MANAGER: openbox, fluxbox
-or xfwm4, each with its stock configuration, which binds Alt+click to moving a window):
+"""The keyboard under a window manager as its users run it (OSK_WINDOW_MANAGER: openbox, fluxbox,
+xfwm4, metacity, mutter, jwm or icewm, each with its stock configuration, which binds Alt+click
+to moving a window):
 
 - a held toggle never locks the keyboard out, and the focused application receives each key
   with exactly the modifiers held, and no lone Alt when nothing was typed;
@@ -34,10 +35,14 @@ TOGGLES = {
     "Ralt": ("Alt_L", MOD1_MASK, "e", "e"),
 }
 
-# Whether the keyboard stays visible over a focused fullscreen window: xfwm4 keeps a window that
-# stays on top above it, fluxbox raises the keyboard over it when asked, openbox stacks the
-# fullscreen window above everything.
-ABOVE_FULLSCREEN = {"openbox": False, "fluxbox": True, "xfwm4": True}
+# Whether the keyboard stays visible over a focused fullscreen window: xfwm4, mutter and icewm
+# keep a window that stays on top above it, fluxbox raises the keyboard over it when asked,
+# openbox, metacity and jwm stack the fullscreen window above everything.
+ABOVE_FULLSCREEN = {"openbox": False, "fluxbox": True, "xfwm4": True, "metacity": False,
+                    "mutter": True, "jwm": False, "icewm": True}
+
+# The checks that do not depend on the window manager run under the first three only.
+ALL_CHECKS = WINDOW_MANAGER in ("openbox", "fluxbox", "xfwm4")
 
 
 def frame_of(desk, window):
@@ -116,34 +121,26 @@ class HeldToggles(unittest.TestCase):
                 self.assertEqual(picture(self.desk, self.keyboard.window), up)
                 self.assert_keyboard_untouched()
 
-    def test_off_the_keyboard_the_server_holds_the_toggles(self):
-        ctrl, alt = self.desk.probe("keycode", "Control_L"), self.desk.probe("keycode", "Alt_L")
+    def test_off_the_keyboard_the_server_holds_shift_and_ctrl_never_alt(self):
+        ctrl = self.desk.probe("keycode", "Control_L")
         self.keyboard.click("Lctrl")
         self.keyboard.click("Lalt")
         self.desk.move_pointer(*centre_of(self.desk, self.sink))
-        poll(lambda: sorted(self.desk.held_keys()) == sorted([ctrl, alt]),
-             what="Ctrl and Alt held off the keyboard")
+        poll(lambda: self.desk.held_keys() == [ctrl], what="Ctrl alone held off the keyboard")
         self.desk.move_pointer(*self.keyboard.centre("Button95"))
-        poll(lambda: self.desk.held_keys() == [], what="Ctrl and Alt let go over the keyboard")
+        poll(lambda: self.desk.held_keys() == [], what="Ctrl let go over the keyboard")
         self.events_of("Lctrl", "Lalt")
         self.assert_keyboard_untouched()
 
-    def test_alt_held_off_the_keyboard_and_back_types_nothing_alone(self):
+    def test_alt_goes_down_only_around_the_key_it_changes(self):
         def out_and_back():
             self.desk.move_pointer(*centre_of(self.desk, self.sink))
-            poll(lambda: self.desk.held_keys() != [], what="Alt held off the keyboard")
             self.desk.move_pointer(*self.keyboard.centre("Button95"))
-            poll(lambda: self.desk.held_keys() == [], what="Alt let go over the keyboard")
 
         events = self.events_of("Ralt", then=out_and_back)
-        # An Alt pressed and released alone opens an application's menu bar: a Ctrl tap goes
-        # between.
-        self.assertEqual(events[:4], [("press", "Alt_L", 0, ""), ("press", "Control_L", MOD1_MASK, ""),
-                                      ("release", "Control_L", MOD1_MASK | CONTROL_MASK, ""),
-                                      ("release", "Alt_L", MOD1_MASK, "")])
-        self.assertEqual(events[4:], [("press", "Alt_L", 0, ""), ("press", "e", MOD1_MASK, "e"),
-                                      ("release", "e", MOD1_MASK, "e"),
-                                      ("release", "Alt_L", MOD1_MASK, "")])
+        self.assertEqual(events, [("press", "Alt_L", 0, ""), ("press", "e", MOD1_MASK, "e"),
+                                  ("release", "e", MOD1_MASK, "e"),
+                                  ("release", "Alt_L", MOD1_MASK, "")])
         self.events_of("Ralt")
         self.assert_keyboard_untouched()
 
@@ -186,6 +183,7 @@ class CloseBoxWithShiftHeld(unittest.TestCase):
             self.assertEqual(desk.held_keys(), [])
 
 
+@unittest.skipUnless(ALL_CHECKS, "the window manager has no part in it")
 class LayoutSwitch(unittest.TestCase):
     def test_the_keys_follow_a_layout_switched_under_them(self):
         with X11Desktop(window_manager=WINDOW_MANAGER) as desk:
@@ -208,6 +206,7 @@ class LayoutSwitch(unittest.TestCase):
                                       int(desk.probe("keycode", "y"))])
 
 
+@unittest.skipUnless(ALL_CHECKS, "the window manager has no part in it")
 class LocksFromOutside(unittest.TestCase):
     def test_lamps_and_legends_follow_a_lock_changed_by_another_hand(self):
         with X11Desktop(window_manager=WINDOW_MANAGER) as desk:

@@ -9,6 +9,7 @@ configuration its package installs:
 - the keyboard is on every workspace.
 """
 
+import json
 import os
 import re
 import subprocess
@@ -272,13 +273,19 @@ class Workspaces(unittest.TestCase):
             lamp = keyboard.centre("Shape1")
             poll(lambda: desk.pixel(*lamp) == WHITE, what="the keyboard drawn")
 
+            def i3_focused_workspace():
+                workspaces = json.loads(desk.run(["i3-msg", "-t", "get_workspaces"]))
+                return [w["name"] for w in workspaces if w["focused"]]
+
             def switch(number):
-                # i3 makes a workspace when it is first asked for, by name; the others number
-                # theirs from 0.
+                # i3 makes a workspace when it is first asked for, by name, and drops one left
+                # empty; the others number theirs from 0.
                 if WINDOW_MANAGER == "i3":
                     desk.run(["i3-msg", "workspace", "number", str(number + 1)])
-                else:
-                    desk.run(["wmctrl", "-s", str(number)])
+                    poll(lambda: i3_focused_workspace() == [str(number + 1)],
+                         what=f"workspace {number + 1}")
+                    return
+                desk.run(["wmctrl", "-s", str(number)])
                 poll(lambda: f"= {number}" in desk.run(
                     ["xprop", "-root", "_NET_CURRENT_DESKTOP"]), what=f"workspace {number}")
 

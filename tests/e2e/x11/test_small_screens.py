@@ -1,0 +1,67 @@
+"""On a screen too small for the form at its dpi's scale, the keyboard is made smaller until its
+frame fits the work area: the keypad, the lamps and the close box stay on the screen, and the
+keys still type where they are drawn.
+"""
+
+import unittest
+
+from harness.desktop import poll
+from harness.keyboard import Keyboard
+from harness.x11 import X11Desktop
+
+# Screen, Xft.dpi.
+SCREENS = (((1024, 768), 192), ((800, 600), 144))
+
+
+def frame_of(desk, window):
+    x, y, width, height = desk.geometry(window)
+    out = desk.run(["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"])
+    left, right, top, bottom = (int(v) for v in out.split("=")[1].split(","))
+    return x - left, y - top, x + width + right, y + height + bottom
+
+
+def work_area(desk):
+    out = desk.run(["xprop", "-root", "_NET_WORKAREA"])
+    x, y, width, height = (int(v) for v in out.split("=")[1].split(",")[:4])
+    return x, y, x + width, y + height
+
+
+class SmallScreens(unittest.TestCase):
+    def test_the_keyboard_shrinks_to_fit_and_still_types(self):
+        for (width, height), dpi in SCREENS:
+            with self.subTest(screen=f"{width}x{height}", dpi=dpi), \
+                    X11Desktop(width=width, height=height) as desk:
+                desk.run(["xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set",
+                          "RESOURCE_MANAGER", f"Xft.dpi:\t{dpi}\n"])
+                desk.set_lock("num", True)
+                _, keyboard = desk.start_keyboard()
+                _, _, log = desk.start_sink()
+                client_width, client_height = desk.layout.client_size
+                left, top, right, bottom = work_area(desk)
+
+                def frame_inside():
+                    frame = frame_of(desk, keyboard.window)
+                    inside = (frame[0] >= left and frame[1] >= top and frame[2] <= right
+                              and frame[3] <= bottom)
+                    return frame if inside else None
+
+                poll(frame_inside, what="the frame inside the work area")
+                _, _, shown_width, shown_height = desk.geometry(keyboard.window)
+                scale = shown_width / client_width
+                # Smaller than the dpi asks, never below the 96-dpi size the screen has room for.
+                self.assertLess(scale, dpi / 96)
+                self.assertGreaterEqual(scale, 1)
+                self.assertAlmostEqual(shown_height / client_height, scale, delta=0.02)
+
+                # The farthest key, and a letter, type where they are drawn.
+                scaled = Keyboard(desk, keyboard.window, desk.layout, scale)
+                before = len(log.keys())
+                scaled.click("Button103")
+                scaled.click("Button41")
+                keys = log.wait_for_keys(before + 4, "keypad 0 and e")[before:]
+                self.assertEqual([k["name"] for k in keys if k["kind"] == "press"],
+                                 ["KP_0", "e"])
+
+
+if __name__ == "__main__":
+    unittest.main()
