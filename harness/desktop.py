@@ -13,12 +13,16 @@ import subprocess
 import tempfile
 import time
 
+from harness.leftovers import end_group, environment_of, group_members, note_made_elsewhere
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 # How each window manager is started. xfwm4 keeps its settings in xfconf, and metacity and mutter
 # theirs in GSettings, which they reach over the session's D-Bus; their sessions have one, so
 # they get a bus of their own here. mutter runs as GNOME on Xorg runs it, as the X11 window and
-# compositing manager.
+# compositing manager. The bus starts services of its own (xfconfd, the accessibility bus), so
+# the window manager runs in a process group of its own, and the whole group is ended with the
+# desktop.
 WINDOW_MANAGERS = {
     "openbox": ["openbox"],
     "fluxbox": ["fluxbox"],
@@ -61,6 +65,7 @@ class Desktop:
         self.window_manager = window_manager
         self.dpi = dpi
         self.processes = []
+        self.groups = []
         self.display = None
         self.tmp = tempfile.mkdtemp(prefix="osk-desktop-")
 
@@ -86,6 +91,8 @@ class Desktop:
         if not number:
             raise RuntimeError("Xvfb did not start")
         self.display = ":" + number
+        # Xvfb keeps its lock in /tmp whatever TMPDIR says, and leaves it if it is killed.
+        note_made_elsewhere(f"/tmp/.X{number}-lock", str(server.pid))
         if self.window_manager:
             home = os.path.join(self.tmp, "window-manager-home")
             os.makedirs(home)
@@ -93,13 +100,30 @@ class Desktop:
                    if not key.startswith("XDG_") and key != "DBUS_SESSION_BUS_ADDRESS"}
             env["HOME"] = home
             # What it starts (openbox's Print runs scrot) runs there too.
-            self.start(WINDOW_MANAGERS[self.window_manager], env=env, cwd=home)
+            manager = self.start(WINDOW_MANAGERS[self.window_manager], env=env, cwd=home,
+                                 start_new_session=True)
+            self.groups.append(manager.pid)
             poll(self._window_manager_running, what=self.window_manager)
+            self._note_session_buses(manager.pid)
             if self.window_manager == "i3":
                 self._dismiss_i3_wizard()
         return self
 
+    # A session bus listens in /tmp whatever TMPDIR says.
+    def _note_session_buses(self, group):
+        buses = set()
+        for pid in group_members(group):
+            address = environment_of(pid).get("DBUS_SESSION_BUS_ADDRESS", "")
+            for part in address.split(";"):
+                for field in part.partition(":")[2].split(","):
+                    if field.startswith("path="):
+                        buses.add(field[len("path="):])
+        for path in buses:
+            note_made_elsewhere(path)
+
     def __exit__(self, *exc):
+        for group in self.groups:
+            end_group(group)
         for process in reversed(self.processes):
             if process.poll() is None:
                 process.terminate()

@@ -31,6 +31,10 @@ def wine_environment(prefix, base=None):
     # No Mono or Gecko installer dialogs: nothing here needs them.
     env["WINEDLLOVERRIDES"] = "mscoree,mshtml="
     env["HOME"] = os.path.dirname(prefix)
+    # Wine keeps its server's socket and lock in a folder under TMPDIR and leaves the folder
+    # behind, so it gets one beside the prefix that goes with it.
+    env["TMPDIR"] = os.path.join(env["HOME"], "tmp")
+    os.makedirs(env["TMPDIR"], exist_ok=True)
     return env
 
 
@@ -46,6 +50,7 @@ def make_prefix(prefix):
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=240)
     # The prefix is complete only once its server has written everything and gone.
     subprocess.run([WINESERVER, "-w"], env=env, check=True, timeout=120)
+    shutil.rmtree(env["TMPDIR"], ignore_errors=True)
     if not os.path.isfile(os.path.join(prefix, "system.reg")):
         raise RuntimeError("wineboot made no registry in " + prefix)
 
@@ -124,9 +129,10 @@ class WineSession:
              what="the sink to take the focus")
         return process, window, log
 
-    def start_keyboard(self):
-        """Starts the keyboard and waits until its window is on the screen."""
-        process = self.start(setting("OSK_PROGRAM"))
+    def start_keyboard(self, program=None):
+        """Starts the keyboard (the build's, unless another copy is named) and waits until its
+        window is on the screen."""
+        process = self.start(program or setting("OSK_PROGRAM"))
         window = poll(self.keyboard_window, timeout=60, what="the keyboard window")
         return process, Keyboard(self.desktop, window, self.layout, self.scale)
 

@@ -3,7 +3,9 @@
 # otherwise it prints the apt-get command to run and fails.
 #   scripts/install-deps.sh build   what the Linux program needs to build and run
 #   scripts/install-deps.sh test    everything the whole test command needs (dpkg-dev and file
-#                                   for CPack's .deb: dpkg-shlibdeps finds its dependencies)
+#                                   for CPack's .deb: dpkg-shlibdeps finds its dependencies;
+#                                   nsis for the Windows installer; lintian, appstream and man-db
+#                                   to check the .deb, its metainfo and its manual page)
 set -euo pipefail
 
 build=(g++ cmake ninja-build pkg-config libx11-dev libxft-dev libxtst-dev libxi-dev
@@ -19,7 +21,8 @@ demo=(xvfb openbox xdotool x11-utils imagemagick python3)
 desktops=(fluxbox feh xfwm4 xfconf dbus-daemon dbus-x11 scrot x11-xkb-utils metacity mutter
           gsettings-desktop-schemas i3 jwm icewm wmctrl mousepad featherpad)
 test=("${build[@]}" "${demo[@]}" libgtest-dev libbenchmark-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
-      wine64 fonts-wine xterm clang-format strace dpkg-dev file libxdamage-dev "${desktops[@]}")
+      wine64 fonts-wine xterm clang-format strace dpkg-dev file libxdamage-dev "${desktops[@]}"
+      nsis lintian appstream man-db)
 
 case "${1:-}" in
   build) wanted=("${build[@]}") ;;

@@ -21,13 +21,16 @@ else
   targets=(onscreen-keyboard x11_keylog_sink x11_keymap_probe form_layout)
 fi
 
-# The tests are not built here, so running the keyboard needs none of their packages.
-cmake -S . -B build/linux -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
-cmake --build build/linux --target "${targets[@]}"
+# The tests are not built here, so running the keyboard needs none of their packages; and the tree
+# is not the test command's (build/linux), so neither undoes what the other built. Building the
+# program builds everything installed with it, so this tree installs and packages as it is.
+tree=build/run
+cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$tree" --target "${targets[@]}"
 
 if display_reachable; then
-  exec build/linux/platform/x11/onscreen-keyboard
+  exec "$tree/platform/x11/onscreen-keyboard"
 fi
 echo "No X display to show the keyboard on (DISPLAY is '${DISPLAY:-}')."
 echo "Showing it at work instead, on a private X server with a window manager."
-exec python3 scripts/demo.py build/linux
+exec python3 scripts/demo.py "$tree"

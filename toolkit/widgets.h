@@ -80,7 +80,8 @@ class TCaptionControl : public TControl {
 // "&&" shows one "&".
 class TButton : public TCaptionControl {
  public:
-  explicit TButton(std::string_view name) : TCaptionControl(name) {}
+  explicit TButton(std::string_view name);
+  ~TButton() override;
 
   TCursor Cursor = TCursor::crDefault;
   int TabOrder = 0;
@@ -96,7 +97,8 @@ class TButton : public TCaptionControl {
 // toggle whose click flips Down before OnClick runs, so the handler reads the new state.
 class TSpeedButton : public TCaptionControl {
  public:
-  explicit TSpeedButton(std::string_view name) : TCaptionControl(name) {}
+  explicit TSpeedButton(std::string_view name);
+  ~TSpeedButton() override;
 
   int GroupIndex = 0;
   bool AllowAllUp = false;
@@ -120,7 +122,8 @@ class TSpeedButton : public TCaptionControl {
 // with BrushColor.
 class TShape : public TControl {
  public:
-  explicit TShape(std::string_view name) : TControl(name) {}
+  explicit TShape(std::string_view name);
+  ~TShape() override;
 
   TColor PenColor = clMaroon;
   TColor BrushColor() const { return brushColor_; }
@@ -136,13 +139,15 @@ class TShape : public TControl {
 // Static text in the window's font and colour on the window's ground.
 class TLabel : public TCaptionControl {
  public:
-  explicit TLabel(std::string_view name) : TCaptionControl(name) {}
+  explicit TLabel(std::string_view name);
+  ~TLabel() override;
 };
 
 // A picture at its own size, its ground colour transparent.
 class TImage : public TControl {
  public:
-  explicit TImage(std::string_view name) : TControl(name) {}
+  explicit TImage(std::string_view name);
+  ~TImage() override;
 
   const Picture* Image = nullptr;
 };

@@ -2,13 +2,43 @@
 // on, made in the order that each outlives what uses it.
 #include <cstdio>
 #include <exception>
+#include <optional>
+#include <string_view>
 
 #include "keyboard/program_entry.h"
 #include "platform/x11/x11_host.h"
 #include "platform/x11/x11_window_services.h"
 #include "toolkit/application.h"
 
-int main() {
+namespace {
+
+// The command line holds nothing to run with; only --help and --version are answered, each
+// alone. Returns the exit code where the program ends here, before anything is opened.
+std::optional<int> AnswerCommandLine(int argc, char** argv) {
+  if (argc <= 1) return std::nullopt;
+  const std::string_view argument = argv[1];
+  if (argc == 2 && argument == "--help") {
+    std::printf(
+        "Usage: onscreen-keyboard [--help | --version]\n"
+        "A full PC keyboard on the screen that types into the focused window.\n"
+        "It shows on $DISPLAY, follows the Xft.dpi resource and takes no other arguments.\n");
+    return 0;
+  }
+  if (argc == 2 && argument == "--version") {
+    std::printf("onscreen-keyboard %s\n", KEYBOARD_VERSION);
+    return 0;
+  }
+  // After --help or --version, the argument that follows is the one too many.
+  const bool known = argument == "--help" || argument == "--version";
+  std::fprintf(stderr, "onscreen-keyboard: unexpected argument \"%s\" (try --help)\n",
+               known ? argv[2] : argv[1]);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (const std::optional<int> exitCode = AnswerCommandLine(argc, argv)) return *exitCode;
   try {
     // First, while nothing is open that the watchdog could inherit; and last to go, after the
     // input services have released what they held.

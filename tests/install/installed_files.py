@@ -1,12 +1,17 @@
 """What an installed copy of the Linux program must hold, checked under a prefix."""
 
+import gzip
 import os
 import struct
+import subprocess
+import xml.etree.ElementTree as ElementTree
 import zlib
 
 ICON_SIZES = (16, 32, 48)
 # The keyboard window's WM_CLASS class (tests/e2e/x11/test_window.py checks the window's).
 WINDOW_CLASS = "Onscreen-keyboard"
+PACKAGE = "onscreen-keyboard"
+APPSTREAM_ID = "invalid.lumet.OnscreenKeyboard"
 
 
 def desktop_entry(path):
@@ -97,3 +102,86 @@ def check_installed(root, source_dir):
         visible = [p if p >> 24 else 0 for p in pixels]
         expected = [p if p >> 24 else 0 for p in windows_icon[size]]
         assert visible == expected, f"{size}x{size} differs from the Windows icon"
+
+
+def check_manual_page(root):
+    path = os.path.join(root, "share", "man", "man1", "onscreen-keyboard.1.gz")
+    with gzip.open(path, "rt", encoding="utf-8") as file:
+        page = file.read()
+    for section in ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "ENVIRONMENT", "EXIT STATUS",
+                    "FILES"):
+        assert f"\n.SH {section}\n" in page, f"the manual page has no {section}"
+    for word in ("DISPLAY", "Xft.dpi", "\\-\\-help", "\\-\\-version"):
+        assert word in page, f"the manual page never names {word}"
+    # man renders it without a warning.
+    shown = subprocess.run(["man", "--warnings", "-E", "UTF-8", "-l", path], capture_output=True,
+                           text=True, env=dict(os.environ, MANWIDTH="80", MAN_KEEP_FORMATTING=""))
+    assert shown.returncode == 0 and not shown.stderr.strip(), shown.stderr
+    assert "onscreen-keyboard --help | --version" in shown.stdout, shown.stdout[:400]
+
+
+def check_metainfo(root, source_dir):
+    path = os.path.join(root, "share", "metainfo", f"{APPSTREAM_ID}.metainfo.xml")
+    validated = subprocess.run(["appstreamcli", "validate", "--no-net", path], capture_output=True,
+                               text=True)
+    assert validated.returncode == 0, validated.stdout + validated.stderr
+    component = ElementTree.parse(path).getroot()
+    assert component.get("type") == "desktop-application"
+    assert component.findtext("id") == APPSTREAM_ID
+    launchable = component.find("launchable")
+    assert launchable.get("type") == "desktop-id"
+    assert os.path.isfile(os.path.join(root, "share", "applications", launchable.text))
+    # The screenshot is the README's.
+    image = component.findtext("screenshots/screenshot/image")
+    assert image.endswith("/docs/screenshot-x11.png"), image
+    with open(os.path.join(source_dir, "README.md"), encoding="utf-8") as file:
+        assert "(docs/screenshot-x11.png)" in file.read()
+
+
+def check_documents(root, source_dir, version):
+    docs = os.path.join(root, "share", "doc", PACKAGE)
+    with open(os.path.join(docs, "copyright"), encoding="utf-8") as file:
+        copyright_file = file.read()
+    assert copyright_file.startswith(
+        "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n")
+    assert "\nCopyright: 2026 The On-Screen Keyboard authors\nLicense: Expat\n" in copyright_file
+    # Every line of the licence, as the paragraph's indented text.
+    with open(os.path.join(source_dir, "LICENSE"), encoding="utf-8") as file:
+        licence = file.read()
+    licence = licence[licence.index("Permission is hereby granted"):].strip()
+    for line in licence.splitlines():
+        assert (" " + line if line else " .") in copyright_file.splitlines(), line
+    with gzip.open(os.path.join(docs, "changelog.Debian.gz"), "rt", encoding="utf-8") as file:
+        first = file.readline()
+    assert first.startswith(f"{PACKAGE} ({version}-1) "), first
+
+
+def check_command_line(root, version):
+    """--help and --version answer alone, without a display; anything else is an error."""
+    program = os.path.join(root, "bin", "onscreen-keyboard")
+    env = {key: value for key, value in os.environ.items()
+           if key not in ("DISPLAY", "WAYLAND_DISPLAY")}
+
+    def run(*args):
+        result = subprocess.run([program, *args], capture_output=True, text=True, env=env,
+                                timeout=10)
+        return result.returncode, result.stdout, result.stderr
+
+    code, out, err = run("--help")
+    assert (code, err) == (0, ""), (code, err)
+    assert out.startswith("Usage: onscreen-keyboard [--help | --version]\n"), out
+    assert run("--version") == (0, f"onscreen-keyboard {version}\n", "")
+    for args, named in ((["--verbose"], "--verbose"), (["x"], "x"), ([""], ""),
+                        (["--help", "x"], "x"), (["--version", "--help"], "--help")):
+        code, out, err = run(*args)
+        assert (code, out) == (2, ""), (args, code, out)
+        assert err == f'onscreen-keyboard: unexpected argument "{named}" (try --help)\n', err
+
+
+def check_packaged(root, source_dir, version):
+    """Everything beyond the program itself that a package of it holds."""
+    check_installed(root, source_dir)
+    check_command_line(root, version)
+    check_manual_page(root)
+    check_metainfo(root, source_dir)
+    check_documents(root, source_dir, version)

@@ -1,7 +1,8 @@
-"""The .deb that CPack makes installs the program where the desktop finds it and removes it
-without a trace. Needs root, as dpkg does; elsewhere it skips.
+"""The .deb that CPack makes is one lintian finds no error or warning in, installs the program
+where the desktop finds it, with its manual page, metainfo, copyright and changelog, and removes
+it without a trace. Needs root, as dpkg does; elsewhere it skips.
 
-usage: test_deb.py CPACK BUILD_DIR SOURCE_DIR WORK_DIR
+usage: test_deb.py CPACK BUILD_DIR SOURCE_DIR WORK_DIR VERSION
 """
 
 import glob
@@ -10,7 +11,7 @@ import shutil
 import subprocess
 import sys
 
-from installed_files import check_installed
+from installed_files import check_packaged
 
 SKIP = 77
 PACKAGE = "onscreen-keyboard"
@@ -23,7 +24,7 @@ def installed():
 
 
 def main():
-    cpack, build, source, work = sys.argv[1:5]
+    cpack, build, source, work, version = sys.argv[1:6]
     if os.geteuid() != 0:
         print("SKIPPED: dpkg -i and dpkg -r need root; run the tests as root to try the .deb")
         return SKIP
@@ -36,10 +37,20 @@ def main():
         subprocess.run([cpack, "--config", os.path.join(build, "CPackConfig.cmake"), "-B", out],
                        check=True, capture_output=True)
         (deb,) = glob.glob(os.path.join(out, "*.deb"))
+        assert os.path.basename(deb) == f"{PACKAGE}_{version}-1_amd64.deb", deb
+        # Errors and warnings; what lintian calls information or pedantry is not asked for.
+        # lintian leaves a file of its own in TMPDIR, so it gets one that goes with the package.
+        lintian_tmp = os.path.join(out, "lintian-tmp")
+        os.makedirs(lintian_tmp)
+        linted = subprocess.run(["lintian", "--fail-on", "error,warning", deb],
+                                capture_output=True, text=True,
+                                env=dict(os.environ, TMPDIR=lintian_tmp))
+        complaints = [line for line in linted.stdout.splitlines() if line[:2] in ("E:", "W:")]
+        assert linted.returncode == 0 and not complaints, linted.stdout + linted.stderr
         subprocess.run(["dpkg", "-i", deb], check=True, capture_output=True)
         try:
             assert installed()
-            check_installed("/usr", source)
+            check_packaged("/usr", source, version)
             files = subprocess.run(["dpkg", "-L", PACKAGE], check=True, capture_output=True,
                                    text=True).stdout.split()
             owned = [f for f in files if os.path.isfile(f)]

@@ -49,6 +49,8 @@ class Imports(unittest.TestCase):
         self.assertEqual((strings.get("FileVersion"), strings.get("ProductVersion")),
                          (dotted, dotted))
         self.assertEqual(strings.get("OriginalFilename"), "onscreen-keyboard.exe")
+        self.assertEqual(strings.get("LegalCopyright"),
+                         "Copyright (c) 2026 The On-Screen Keyboard authors")
         identity = re.search(rb'<assemblyIdentity type="win32" name="Lumet.OnScreenKeyboard" '
                              rb'version="([^"]+)"', image)
         self.assertEqual(identity.group(1).decode(), dotted, "manifest version")

@@ -37,3 +37,10 @@ add_e2e_test(wine.imports ${WINE_TEST_SOURCE}/test_imports.py
 # The manifest that asks for UI access is a build option.
 add_e2e_test(wine.ui_access_option ${WINE_TEST_SOURCE}/test_ui_access.py
              ARGS ${CMAKE_COMMAND} ${PROJECT_SOURCE_DIR} ${WINE_TEST_STATE})
+
+# The ZIP and the installer the Windows build's package target writes.
+add_e2e_test(wine.release ${WINE_TEST_SOURCE}/test_release.py
+             ARGS -v
+             ENVIRONMENT ${WINE_TEST_ENVIRONMENT} OSK_RELEASE=${KEYBOARD_WINDOWS_BUILD}/release
+                         OSK_VERSION=${PROJECT_VERSION}
+             PROPERTIES FIXTURES_REQUIRED wine_prefix LABELS e2e TIMEOUT 300)
