@@ -13,19 +13,6 @@ from harness.x11 import X11Desktop
 SCREENS = (((1024, 768), 192), ((800, 600), 144))
 
 
-def frame_of(desk, window):
-    x, y, width, height = desk.geometry(window)
-    out = desk.run(["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"])
-    left, right, top, bottom = (int(v) for v in out.split("=")[1].split(","))
-    return x - left, y - top, x + width + right, y + height + bottom
-
-
-def work_area(desk):
-    out = desk.run(["xprop", "-root", "_NET_WORKAREA"])
-    x, y, width, height = (int(v) for v in out.split("=")[1].split(",")[:4])
-    return x, y, x + width, y + height
-
-
 class SmallScreens(unittest.TestCase):
     def test_the_keyboard_shrinks_to_fit_and_still_types(self):
         for (width, height), dpi in SCREENS:
@@ -37,10 +24,10 @@ class SmallScreens(unittest.TestCase):
                 _, keyboard = desk.start_keyboard()
                 _, _, log = desk.start_sink()
                 client_width, client_height = desk.layout.client_size
-                left, top, right, bottom = work_area(desk)
+                left, top, right, bottom = desk.work_area()
 
                 def frame_inside():
-                    frame = frame_of(desk, keyboard.window)
+                    frame = desk.frame(keyboard.window)
                     inside = (frame[0] >= left and frame[1] >= top and frame[2] <= right
                               and frame[3] <= bottom)
                     return frame if inside else None
