@@ -7,7 +7,6 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
-
 #include <optional>
 #include <string>
 #include <vector>

@@ -152,7 +152,10 @@ class Focus(unittest.TestCase):
 
     def test_the_gtk_and_qt_editors_keep_the_focus(self):
         desk = self.desk
-        env = dict(desk.env, **EDITOR_ENVIRONMENT, HOME=desk.tmp,
+        # Qt makes a runtime folder in TMPDIR when the session names none.
+        runtime = os.path.join(desk.tmp, "runtime")
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        env = dict(desk.env, **EDITOR_ENVIRONMENT, HOME=desk.tmp, XDG_RUNTIME_DIR=runtime,
                    XDG_CONFIG_HOME=os.path.join(desk.tmp, "config"))
         for editor, title in EDITORS.items():
             with self.subTest(editor):
