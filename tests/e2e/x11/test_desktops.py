@@ -1,6 +1,6 @@
 """The keyboard under a window manager as its users run it (OSK_WINDOW_MANAGER: openbox, fluxbox,
-xfwm4, metacity, mutter, jwm or icewm, each with its stock configuration, which binds Alt+click
-to moving a window):
+xfwm4, metacity, mutter, jwm or icewm, each with its stock configuration, most of which bind
+Alt+click to moving a window):
 
 - a held toggle never locks the keyboard out, and the focused application receives each key
   with exactly the modifiers held, and no lone Alt when nothing was typed;
