@@ -249,6 +249,18 @@ class Desktop:
         x, y, width, height = (int(v) for v in out.split("=")[1].split(",")[:4])
         return x, y, x + width, y + height
 
+    def wait_for_frame_in_work_area(self, window):
+        """The window's frame, once it lies wholly inside the work area."""
+        left, top, right, bottom = self.work_area()
+
+        def inside():
+            frame = self.frame(window)
+            fits = (frame[0] >= left and frame[1] >= top and frame[2] <= right
+                    and frame[3] <= bottom)
+            return frame if fits else None
+
+        return poll(inside, what="the frame inside the work area")
+
     def screenshot(self, path, window=None):
         """Saves the root window, or one window, as PNG."""
         target = str(window) if window else "root"

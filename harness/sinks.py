@@ -44,6 +44,17 @@ class X11SinkLog(SinkLog):
         return poll(lambda: (lambda keys: keys if len(keys) >= count else None)(self.keys()),
                     what=f"{count} {what}")
 
+    def keys_up_to(self, letter, before=0):
+        """The key events after the first `before`, once `letter` has come up and every key
+        that went down has come up again."""
+        def closed():
+            new = self.keys()[before:]
+            ups = [key for key in new if key["kind"] == "release"]
+            done = any(key["name"].lower() == letter for key in ups) and 2 * len(ups) == len(new)
+            return new if done else None
+
+        return poll(closed, what=f"the closing {letter}")
+
     def typed(self):
         return "".join(key["text"] for key in self.keys() if key["kind"] == "press")
 

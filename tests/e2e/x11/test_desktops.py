@@ -76,16 +76,8 @@ class HeldToggles(unittest.TestCase):
         if then:
             then()
         self.keyboard.click("Button41")
-        def closed(keys):
-            # "e" came up, and every key that went down came up again.
-            new = keys[before:]
-            ups = [k for k in new if k["kind"] == "release"]
-            done = any(k["name"] in ("e", "E") for k in ups) and 2 * len(ups) == len(new)
-            return keys if done else None
-
-        keys = poll(lambda: closed(self.log.keys()), what="the closing e")
         return [(k["kind"], k["name"], k["state"] & MODIFIER_MASKS, k["text"])
-                for k in keys[before:]]
+                for k in self.log.keys_up_to("e", before)]
 
     def assert_keyboard_untouched(self):
         self.assertEqual(self.desk.geometry(self.keyboard.window), self.place)
@@ -241,17 +233,9 @@ class WorkArea(unittest.TestCase):
             desk.run(["xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set",
                       "RESOURCE_MANAGER", "Xft.dpi:\t144\n"])
             _, keyboard = desk.start_keyboard()
-            left, top, right, bottom = desk.work_area()
-
-            def frame_inside():
-                frame = desk.frame(keyboard.window)
-                inside = (frame[0] >= left and frame[1] >= top and frame[2] <= right
-                          and frame[3] <= bottom)
-                return frame if inside else None
-
-            frame = poll(frame_inside, what="the frame inside the work area")
+            frame = desk.wait_for_frame_in_work_area(keyboard.window)
             # Moved the least distance: up to the bottom edge, and not sideways.
-            self.assertEqual(frame[3], bottom)
+            self.assertEqual(frame[3], desk.work_area()[3])
             self.assertEqual(frame[0], scaled(desk.layout.origin[0], 1.5))
 
 

@@ -5,7 +5,6 @@ keys still type where they are drawn.
 
 import unittest
 
-from harness.desktop import poll
 from harness.keyboard import Keyboard
 from harness.x11 import X11Desktop
 
@@ -24,15 +23,7 @@ class SmallScreens(unittest.TestCase):
                 _, keyboard = desk.start_keyboard()
                 _, _, log = desk.start_sink()
                 client_width, client_height = desk.layout.client_size
-                left, top, right, bottom = desk.work_area()
-
-                def frame_inside():
-                    frame = desk.frame(keyboard.window)
-                    inside = (frame[0] >= left and frame[1] >= top and frame[2] <= right
-                              and frame[3] <= bottom)
-                    return frame if inside else None
-
-                poll(frame_inside, what="the frame inside the work area")
+                desk.wait_for_frame_in_work_area(keyboard.window)
                 _, _, shown_width, shown_height = desk.geometry(keyboard.window)
                 scale = shown_width / client_width
                 # Smaller than the dpi asks, never below the 96-dpi size the screen has room for.

@@ -201,17 +201,8 @@ class Taps(unittest.TestCase):
         self.desk.forget_pointer()
 
     def letters_until_o(self):
-        """The letters pressed since `before`, once "o" has come and gone with every key up."""
-        before = self.before
-
-        def closed():
-            new = self.log.keys()[before:]
-            ups = [k for k in new if k["kind"] == "release"]
-            if any(k["name"] in ("o", "O") for k in ups) and 2 * len(ups) == len(new):
-                return new
-            return None
-
-        new = poll(closed, what="the closing o")
+        """The letters pressed since the last call, once "o" has come and gone."""
+        new = self.log.keys_up_to("o", self.before)
         self.before += len(new)
         return [(k["name"].lower(), k["state"] & (SHIFT_MASK | CONTROL_MASK | MOD1_MASK))
                 for k in new if k["kind"] == "press" and k["name"] not in MODIFIER_NAMES]
