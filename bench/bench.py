@@ -5,19 +5,26 @@
 
 Each figure is the median of repeated runs, the program and its floor alternating, all timed
 from outside the process (bench/x11_bench_probe.cpp):
-  start to first paint   exec to the first drawing on the window (XDamage), against a bare Xft
-                         window of the same size (X11) or a same-widget Win32 program (Wine)
-  peak memory            the process's high-water mark of resident memory once it has painted
+  start to complete paint  exec to the last drawing on the window before it stays still
+                         (XDamage), against a bare Xft window of the same size (X11) or a
+                         same-widget Win32 program (Wine); the first drawing is shown too
+  memory                 as the system pays it: the process's high-water mark of resident
+                         memory once it has painted, the private memory of the processes it
+                         started (the X11 watchdog), and the pixmaps the X server holds for it
+                         (X-Resource); each part is shown too
   idle                   CPU time and wake-ups (context switches, all threads) with the window
                          shown and nothing happening; the floors show what the system adds
   second start           exec to the end of a second copy, which brings the first to the front
-  click to key (X11)     XTest button press on a key to the KeyPress in the focused window,
-                         against the same click on a responder that only taps one key; and the
-                         probe's own XTest tap, for scale
+  click to key           a click as a person makes it (press, held 80 ms, release) on a key, to
+                         the key's arrival in the focused window (X11: its KeyPress; Wine: the
+                         target's drawing on WM_KEYDOWN), timed from the release (judged) and
+                         from the press, against the same click on a responder that only taps
+                         one key; and the probe's own XTest tap, for scale
   click to last drawing  a Shift click and a plain key click, to the last drawing on the window
 --short runs everything once or a few times, so the command cannot rot; its figures mean
 little.
 """
+
 
 import argparse
 import ctypes
@@ -39,6 +46,9 @@ from harness.layout import Layout  # noqa: E402
 X11_FLOOR_TITLE = "X11 Xft Floor"
 WIN32_FLOOR_TITLE = "Win32 Widget Floor"
 RESPONDER_TITLE = "Bare Responder"
+WIN32_TARGET_TITLE = "Bench Key Target"
+# How long a person holds a key's button down.
+HOLD_MS = 80
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 
 # The keys clicked: "e" and the left Shift.
@@ -57,7 +67,7 @@ class Settings:
         self.runs = 1 if short else 7
         self.idle_runs = 1 if short else 3
         self.idle_seconds = 1.0 if short else 10.0
-        self.clicks = 10 if short else 200
+        self.clicks = 10 if short else 100
         self.settle_rounds = 2 if short else 15
         self.quiet_ms = 150 if short else 250
 
@@ -120,6 +130,29 @@ def peak_memory_kib(pid):
     return status_field(f"/proc/{pid}/status", "VmHWM")
 
 
+def descendants(pid):
+    found = []
+    for task in tasks(pid):
+        try:
+            with open(f"/proc/{pid}/task/{task}/children") as f:
+                children = [int(child) for child in f.read().split()]
+        except FileNotFoundError:
+            continue
+        for child in children:
+            found += [child] + descendants(child)
+    return found
+
+
+def private_memory_kib(pid):
+    """What only this process holds: its private pages, clean and dirty."""
+    total = 0
+    with open(f"/proc/{pid}/smaps_rollup") as f:
+        for line in f:
+            if line.startswith(("Private_Clean:", "Private_Dirty:")):
+                total += int(line.split()[1])
+    return total
+
+
 class Probe:
     def __init__(self, linux_build, env):
         self.path = os.path.join(linux_build, "bench", "x11_bench_probe")
@@ -132,9 +165,15 @@ class Probe:
             raise RuntimeError(f"probe {args[0]} failed: {result.stderr.strip()}")
         return result.stdout
 
-    def first_paint(self, title, argv):
-        pid, ms = self.run("first-paint", title, *argv).split()
-        return int(pid), float(ms)
+    def start(self, title, quiet_ms, argv):
+        """pid, ms to the first drawing, ms to the complete paint."""
+        pid, first, complete = self.run("start", title, quiet_ms, *argv).split()
+        return int(pid), float(first), float(complete)
+
+    def server_memory(self, pid):
+        """Bytes of pixmaps, bytes of all resources, windows: what the server holds for it."""
+        pixmaps, resources, windows = self.run("server-memory", pid).split()
+        return int(pixmaps), int(resources), int(windows)
 
     def series(self, *args):
         lines = {}
@@ -163,14 +202,14 @@ class Results:
             self.add(section, measure, subject, value)
 
     def print_table(self, rows):
-        print(f"{'':8} {'measure':34} {'keyboard':>10} {'floor':>10} {'ratio':>6} {'goal':>6}"
+        print(f"{'':8} {'measure':38} {'keyboard':>10} {'floor':>10} {'ratio':>6} {'goal':>6}"
               f"  runs")
         for section, measure, floor_name, goal in rows:
             figures = self.figures.get((section, measure))
             if not figures:
                 continue
             k = statistics.median(figures["keyboard"])
-            line = f"{section:8} {measure:34} {k:10.2f}"
+            line = f"{section:8} {measure:38} {k:10.2f}"
             if floor_name and floor_name in figures:
                 f = statistics.median(figures[floor_name])
                 ratio = f"{k / f:6.2f}" if f else f"{'-':>6}"
@@ -181,13 +220,14 @@ class Results:
             print(line)
 
 
-def measure_program(probe, results, section, subject, title, argv, second_argv, idle_seconds,
-                    close):
-    """One start of a program: first paint, then idle, peak memory and a second start."""
-    pid, ms = probe.first_paint(title, argv)
-    results.add(section, "start to first paint (ms)", subject, ms)
+def measure_program(probe, results, section, subject, title, argv, second_argv, settings,
+                    idle_seconds, close):
+    """One start of a program: its paint, then idle, memory and a second start."""
+    pid, first, complete = probe.start(title, settings.quiet_ms, argv)
+    results.add(section, "start to complete paint (ms)", subject, complete)
+    results.add(section, "start to first paint (ms)", subject, first)
     try:
-        time.sleep(0.5)  # what follows the first paint settles
+        time.sleep(0.3)  # what follows the paint settles
         if idle_seconds:
             cpu, woke = cpu_seconds(pid), wakeups(pid)
             time.sleep(idle_seconds)
@@ -195,7 +235,15 @@ def measure_program(probe, results, section, subject, title, argv, second_argv, 
                         (cpu_seconds(pid) - cpu) * 1000)
             results.add(section, f"idle wake-ups over {idle_seconds:g} s", subject,
                         wakeups(pid) - woke)
-        results.add(section, "peak memory (MiB)", subject, peak_memory_kib(pid) / 1024)
+        peak = peak_memory_kib(pid) / 1024
+        others = sum(private_memory_kib(child) for child in descendants(pid)) / 1024
+        pixmaps, _, windows = probe.server_memory(pid)
+        results.add(section, "memory as the system pays it (MiB)", subject,
+                    peak + others + pixmaps / 2**20)
+        results.add(section, "  peak resident, the process (MiB)", subject, peak)
+        results.add(section, "  private, processes it started (MiB)", subject, others)
+        results.add(section, "  pixmaps in the X server (KiB)", subject, pixmaps / 1024)
+        results.add(section, "  windows in the X server", subject, windows)
         started = time.monotonic()
         subprocess.run(second_argv, env=probe.env, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, timeout=120)
@@ -211,31 +259,38 @@ def window_origin(d, title):
     return x, y
 
 
+def record_clicks(results, section, clicks):
+    for moment in ("release", "press"):
+        measure = f"click to key, from the {moment} (ms)"
+        results.extend(section, measure, "keyboard", clicks[f"key-{moment}"])
+        results.extend(section, measure, "floor", clicks[f"responder-{moment}"])
+    results.extend(section, "XTest tap to key (ms)", "keyboard", clicks["direct"])
+
+
 def bench_x11(args, settings, results, layout):
     build = args.linux_build
     keyboard = [os.path.join(build, "platform", "x11", "onscreen-keyboard")]
     floor = [os.path.join(build, "bench", "x11_xft_floor")]
     responder = [os.path.join(build, "bench", "x11_bare_responder")]
     with desk.Desktop() as d:
-        probe = Probe(build, d.env)
+        env = dict(d.env, OSK_LAYOUT=layout.path)
+        probe = Probe(build, env)
         for run in range(settings.runs):
             idle = settings.idle_seconds if run < settings.idle_runs else 0
             measure_program(probe, results, "X11", "keyboard", layout.title, keyboard, keyboard,
-                            idle, end)
+                            settings, idle, end)
             measure_program(probe, results, "X11", "floor", X11_FLOOR_TITLE, floor,
-                            floor + ["--second"], idle, end)
+                            floor + ["--second"], settings, idle, end)
 
-        process = d.start(keyboard)
-        helper = d.start(responder)
+        process = d.start(keyboard, env=env)
+        helper = d.start(responder, env=env)
         try:
             kx, ky = window_origin(d, layout.title)
             rx, ry = window_origin(d, RESPONDER_TITLE)
             ex, ey = centre(layout, KEY_E)
-            clicks = probe.series("clicks", settings.clicks, kx + ex, ky + ey, rx + 50, ry + 30)
-            measure = "click to key (ms)"
-            results.extend("X11", measure, "keyboard", clicks["key"])
-            results.extend("X11", measure, "floor", clicks["responder"])
-            results.extend("X11", "XTest tap to key (ms)", "keyboard", clicks["direct"])
+            clicks = probe.series("clicks", settings.clicks, HOLD_MS, kx + ex, ky + ey, rx + 50,
+                                  ry + 30)
+            record_clicks(results, "X11", clicks)
             settle(probe, results, "X11", settings, layout, kx, ky)
         finally:
             process.terminate()
@@ -262,26 +317,43 @@ def bench_wine(args, settings, results, layout):
     os.environ["OSK_WINE_PREFIX_TEMPLATE"] = template
     os.environ["OSK_WINE_STATE"] = state
     keyboard = os.path.join(args.windows_build, "platform", "win32", "onscreen-keyboard.exe")
-    floor = os.path.join(args.windows_build, "bench", "win32", "win32_widget_floor.exe")
+    floors = os.path.join(args.windows_build, "bench", "win32")
+    floor = os.path.join(floors, "win32_widget_floor.exe")
+    clicks_floor = os.path.join(floors, "win32_click_floor.exe")
     title = layout.title
     try:
         with desk.Desktop() as d, hw.WineSession(d, layout=layout) as session:
             session.run("cmd", "/c", "exit")  # the wineserver and its services, started once
+            session.env["OSK_LAYOUT"] = hw.windows_path(layout.path)
             probe = Probe(args.linux_build, session.env)
             for run in range(settings.runs):
                 idle = settings.idle_seconds if run < settings.idle_runs else 0
                 measure_program(probe, results, "Wine", "keyboard", title, [hw.WINE, keyboard],
-                                [hw.WINE, keyboard], idle, end)
+                                [hw.WINE, keyboard], settings, idle, end)
                 measure_program(probe, results, "Wine", "floor", WIN32_FLOOR_TITLE,
-                                [hw.WINE, floor], [hw.WINE, floor, "--second"], idle, end)
-            pid, _ = probe.first_paint(title, [hw.WINE, keyboard])
+                                [hw.WINE, floor], [hw.WINE, floor, "--second"], settings, idle,
+                                end)
+            helpers = [session.start(clicks_floor, "target")]
+            target_window = d.wait_for_window(WIN32_TARGET_TITLE, timeout=60)
+            desk.poll(lambda: d.focused_window() == target_window, timeout=20,
+                      what="the target to take the focus")
+            helpers.append(session.start(clicks_floor, "responder"))
+            pid, _, _ = probe.start(title, settings.quiet_ms, [hw.WINE, keyboard])
             try:
                 window = desk.poll(lambda: hw.visible_window(d, title), timeout=60,
                                    what="the keyboard")
                 kx, ky, _, _ = d.geometry(window)
+                rx, ry = window_origin(d, RESPONDER_TITLE)
+                ex, ey = centre(layout, KEY_E)
+                clicks = probe.series("clicks", settings.clicks, HOLD_MS, kx + ex, ky + ey,
+                                      rx + 50, ry + 30, WIN32_TARGET_TITLE)
+                record_clicks(results, "Wine", clicks)
                 settle(probe, results, "Wine", settings, layout, kx, ky)
             finally:
                 end(pid)
+                for helper in helpers:
+                    helper.terminate()
+                    helper.wait(timeout=30)
     finally:
         shutil.rmtree(state, ignore_errors=True)
 
@@ -311,16 +383,22 @@ def main():
     idle = f"{settings.idle_seconds:g} s"
     rows = []
     for section in ("X11", "Wine"):
+        x11 = section == "X11"
         rows += [
-            (section, "start to first paint (ms)", "floor", "1.2"),
-            (section, "peak memory (MiB)", "floor", "1.3" if section == "X11" else "1.2"),
+            (section, "start to complete paint (ms)", "floor", "1.15" if x11 else "1.1"),
+            (section, "start to first paint (ms)", "floor", ""),
+            (section, "memory as the system pays it (MiB)", "floor", "1.2"),
+            (section, "  peak resident, the process (MiB)", "floor", ""),
+            (section, "  private, processes it started (MiB)", "floor", ""),
+            (section, "  pixmaps in the X server (KiB)", "floor", ""),
+            (section, "  windows in the X server", "floor", ""),
             (section, f"idle CPU over {idle} (ms)", "floor", "0"),
             (section, f"idle wake-ups over {idle}", "floor", "0"),
-            (section, "second start, to its end (ms)", "floor", ""),
-            (section, "click to key (ms)", "floor", "1.2"),
+            (section, "second start, to its end (ms)", "floor", "1.3"),
+            (section, "click to key, from the release (ms)", "floor", "1.2"),
+            (section, "click to key, from the press (ms)", "floor", ""),
             (section, "XTest tap to key (ms)", None, ""),
-            (section, "Shift click to last drawing (ms)", "key click", "3" if section == "Wine"
-             else ""),
+            (section, "Shift click to last drawing (ms)", "key click", "1.3" if x11 else "3"),
             (section, "key click to last drawing (ms)", None, ""),
         ]
     print(f"medians of alternating runs, {time.monotonic() - started:.0f} s in all"

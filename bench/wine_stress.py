@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""The full stress run of the Windows keyboard under Wine: 2,000 clicks on random keys
-(tests/e2e/wine/stress.py), then the same checks as the test, and resident memory, which must
-grow by less than 1 % between the first and the last thousand clicks.
+"""The full stress run of the Windows keyboard under Wine: 2,000 clicks on random keys, paced as
+a person clicks (harness/wine_stress.py), then the same counts and checks as the test, and
+resident memory, which must grow by less than 1 % between the first and the last thousand
+clicks.
 
     python3 bench/wine_stress.py build/linux build/win32 [--clicks 2000] [--seed N]
 
@@ -17,9 +18,8 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e", "wine"))
 import harness.wine as ws  # noqa: E402
-import stress  # noqa: E402
+from harness import stress, wine_stress  # noqa: E402
 
 
 def main():
@@ -39,24 +39,17 @@ def main():
     os.environ.setdefault("OSK_LAYOUT", os.path.join(args.linux_build, "form-layout.json"))
     try:
         ws.make_prefix(os.environ["OSK_WINE_PREFIX_TEMPLATE"])
-        figures = stress.run(args.clicks, args.seed)
+        figures = wine_stress.run(args.clicks, args.seed)
     finally:
         shutil.rmtree(state, ignore_errors=True)
 
-    failures = []
+    stress.report(figures)
+    failures = stress.differences(figures) + figures["faults"][:20]
     if not figures["running"] or figures["exit_code"] != 0:
         failures.append(f"the keyboard crashed or failed (exit {figures['exit_code']})")
-    failures += figures["faults"][:20]
     if figures["held"]:
         failures.append(f"held after the close: {sorted(figures['held'])}")
-    memory = figures["memory"]
-    if len(memory) >= 2:
-        (first_clicks, first), (last_clicks, last) = memory[0], memory[-1]
-        growth = (last - first) / first * 100
-        print(f"resident memory: {first} KiB after {first_clicks} clicks, {last} KiB after "
-              f"{last_clicks}: {growth:+.2f} %")
-        if growth >= 1.0:
-            failures.append(f"resident memory grew by {growth:.2f} %")
+    failures += stress.memory_growth(figures, print)
     for failure in failures:
         print("FAIL:", failure)
     return 1 if failures else 0

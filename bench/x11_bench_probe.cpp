@@ -1,17 +1,24 @@
 // The benchmarks' stopwatch, outside the programs it times, on the X server they draw on:
-//   first-paint TITLE PROGRAM [ARG...]
+//   start TITLE QUIET_MS PROGRAM [ARG...]
 //       starts the program and prints its pid and the milliseconds from the exec to the first
-//       drawing on a window named TITLE wider than one pixel (XDamage); the program runs on.
-//   clicks COUNT KEY_X KEY_Y RESPONDER_X RESPONDER_Y
-//       takes the focus with a window of its own, then, alternating, clicks the key, clicks the
-//       responder and taps a key itself (XTest), COUNT times each, and prints one line per kind
-//       with the milliseconds from each button press to the KeyPress that reaches that window.
+//       drawing on a window named TITLE wider than one pixel (XDamage), and to the last one
+//       before the window stays still for QUIET_MS (the complete paint); the program runs on.
+//   clicks COUNT HOLD_MS KEY_X KEY_Y RESPONDER_X RESPONDER_Y [TARGET_TITLE]
+//       alternating, clicks the key, clicks the responder (press, HOLD_MS held, release) and
+//       taps a key itself (XTest), COUNT times each, and prints one line per kind and moment
+//       with the milliseconds from each button press, and from each release, to the key's
+//       arrival: a KeyPress on a window of the probe's own that takes the focus, or, given
+//       TARGET_TITLE, the first drawing on that window (a target that paints on each key).
 //   settle COUNT QUIET_MS TITLE X1 Y1 [X2 Y2 ...]
 //       clicks each point in turn, COUNT rounds, and prints one line per point with the
 //       milliseconds from each button press to the last drawing on the window named TITLE
 //       before it stays still for QUIET_MS.
+//   server-memory PID
+//       prints what the X server holds for the clients of process PID (X-Resource): the bytes
+//       of their pixmaps, the bytes it counts for all their resources, and their windows.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XRes.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
@@ -23,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -142,7 +150,18 @@ class DamageWatch {
   std::vector<Window> named_;
 };
 
-int FirstPaint(Display* display, const char* title, char** argv) {
+// Reads events until `quietMs` pass with no drawing on the named window; returns the time of
+// the last drawing seen (`last` when there was none).
+double UntilStill(Display* display, DamageWatch& watch, double quietMs, double last) {
+  while (WaitForEvent(display, quietMs)) {
+    XEvent event;
+    XNextEvent(display, &event);
+    if (watch.Drawn(event)) last = NowMs();
+  }
+  return last;
+}
+
+int Start(Display* display, const char* title, double quietMs, char** argv) {
   DamageWatch watch(display, title);
   watch.WatchExisting();
   XSync(display, False);
@@ -158,13 +177,15 @@ int FirstPaint(Display* display, const char* title, char** argv) {
     execvp(argv[0], argv);
     _exit(127);
   }
-  for (;;) {
+  double first = -1;
+  while (first < 0) {
     if (!WaitForEvent(display, 60000)) Fail("no drawing within a minute");
     XEvent event;
     XNextEvent(display, &event);
-    if (watch.Drawn(event)) break;
+    if (watch.Drawn(event)) first = NowMs();
   }
-  std::printf("%d %.3f\n", static_cast<int>(pid), NowMs() - started);
+  const double complete = UntilStill(display, watch, quietMs, first);
+  std::printf("%d %.3f %.3f\n", static_cast<int>(pid), first - started, complete - started);
   return 0;
 }
 
@@ -180,23 +201,79 @@ void MoveTo(Display* display, int x, int y) {
   usleep(2000);
 }
 
-void Click(Display* display) {
-  XTestFakeButtonEvent(display, 1, True, CurrentTime);
-  XTestFakeButtonEvent(display, 1, False, CurrentTime);
-  XFlush(display);
-}
+// What shows that a key reached the target: a KeyPress on a window of ours, or a drawing on a
+// window named by the target program (a Windows program paints what it got).
+class Arrival {
+ public:
+  virtual ~Arrival() = default;
+  // Handles one event; says whether it shows a key that arrived.
+  virtual bool Arrived(const XEvent& event) = 0;
+  // After an arrival: whatever the rest of the key brings.
+  virtual void Finish(Display* display) = 0;
+};
 
-// Milliseconds from `started` to the next KeyPress on `target`; waits for its release too.
-double UntilKey(Display* display, Window target, double started) {
-  double pressed = -1;
-  for (;;) {
-    if (!WaitForEvent(display, 5000)) Fail("no key arrived within five seconds");
+class KeyPressArrival : public Arrival {
+ public:
+  explicit KeyPressArrival(Window target) : target_(target) {}
+  bool Arrived(const XEvent& event) override {
+    return event.xany.window == target_ && event.type == KeyPress;
+  }
+  void Finish(Display* display) override {
+    for (;;) {
+      if (!WaitForEvent(display, 5000)) Fail("no key release within five seconds");
+      XEvent event;
+      XNextEvent(display, &event);
+      if (event.xany.window == target_ && event.type == KeyRelease) return;
+    }
+  }
+
+ private:
+  Window target_;
+};
+
+class DrawingArrival : public Arrival {
+ public:
+  DrawingArrival(Display* display, const char* title) : watch_(display, title) {
+    watch_.WatchExisting();
+    XSync(display, False);
+  }
+  bool Arrived(const XEvent& event) override { return watch_.Drawn(event); }
+  // The key's release and the flush of the drawing may bring more: it all ends before the next.
+  void Finish(Display* display) override { UntilStill(display, watch_, 30, 0); }
+
+ private:
+  DamageWatch watch_;
+};
+
+struct ClickTimes {
+  std::vector<double> fromPress;
+  std::vector<double> fromRelease;
+};
+
+// A click as a person makes it: press, hold `holdMs`, release. The key may arrive on the press
+// or on the release; both times are kept (negative from the release when it came first).
+void TimedClick(Display* display, Arrival& arrival, double holdMs, ClickTimes& times) {
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  XFlush(display);
+  const double pressed = NowMs();
+  double arrived = -1;
+  auto handle = [&](double timeoutMs) {
+    if (!WaitForEvent(display, timeoutMs)) return false;
     XEvent event;
     XNextEvent(display, &event);
-    if (event.xany.window != target) continue;
-    if (event.type == KeyPress && pressed < 0) pressed = NowMs() - started;
-    if (event.type == KeyRelease && pressed >= 0) return pressed;
+    if (arrival.Arrived(event) && arrived < 0) arrived = NowMs();
+    return true;
+  };
+  for (double left = holdMs; left > 0; left = pressed + holdMs - NowMs()) handle(left);
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  XFlush(display);
+  const double released = NowMs();
+  while (arrived < 0) {
+    if (!handle(5000)) Fail("no key arrived within five seconds");
   }
+  arrival.Finish(display);
+  times.fromPress.push_back(arrived - pressed);
+  times.fromRelease.push_back(arrived - released);
 }
 
 // A plain window of our own that takes the focus, as the application typed into would.
@@ -229,32 +306,43 @@ Window FocusedTarget(Display* display) {
   return window;
 }
 
-int Clicks(Display* display, int count, int keyX, int keyY, int responderX, int responderY) {
-  const Window target = FocusedTarget(display);
+int Clicks(Display* display, int count, double holdMs, int keyX, int keyY, int responderX,
+           int responderY, const char* targetTitle) {
+  std::unique_ptr<Arrival> arrival;
+  if (targetTitle != nullptr) {
+    arrival = std::make_unique<DrawingArrival>(display, targetTitle);
+  } else {
+    arrival = std::make_unique<KeyPressArrival>(FocusedTarget(display));
+  }
   const KeyCode tap = XKeysymToKeycode(display, XK_e);
-  std::vector<double> key;
-  std::vector<double> responder;
+  ClickTimes key;
+  ClickTimes responder;
   std::vector<double> direct;
   for (int i = 0; i < count; ++i) {
     MoveTo(display, keyX, keyY);
-    double started = NowMs();
-    Click(display);
-    key.push_back(UntilKey(display, target, started));
+    TimedClick(display, *arrival, holdMs, key);
 
     MoveTo(display, responderX, responderY);
-    started = NowMs();
-    Click(display);
-    responder.push_back(UntilKey(display, target, started));
+    TimedClick(display, *arrival, holdMs, responder);
 
     usleep(2000);
-    started = NowMs();
+    const double started = NowMs();
     XTestFakeKeyEvent(display, tap, True, CurrentTime);
     XTestFakeKeyEvent(display, tap, False, CurrentTime);
     XFlush(display);
-    direct.push_back(UntilKey(display, target, started));
+    for (;;) {
+      if (!WaitForEvent(display, 5000)) Fail("no tapped key arrived within five seconds");
+      XEvent event;
+      XNextEvent(display, &event);
+      if (arrival->Arrived(event)) break;
+    }
+    direct.push_back(NowMs() - started);
+    arrival->Finish(display);
   }
-  Report("key", key);
-  Report("responder", responder);
+  Report("key-press", key.fromPress);
+  Report("key-release", key.fromRelease);
+  Report("responder-press", responder.fromPress);
+  Report("responder-release", responder.fromRelease);
   Report("direct", direct);
   return 0;
 }
@@ -269,20 +357,13 @@ int Settle(Display* display, int count, double quietMs, const char* title,
     for (std::size_t p = 0; p < points.size(); ++p) {
       MoveTo(display, points[p].first, points[p].second);
       // What moving the pointer drew is not the click's.
-      while (WaitForEvent(display, quietMs)) {
-        XEvent event;
-        XNextEvent(display, &event);
-        watch.Drawn(event);
-      }
+      UntilStill(display, watch, quietMs, 0);
+      XTestFakeButtonEvent(display, 1, True, CurrentTime);
+      XTestFakeButtonEvent(display, 1, False, CurrentTime);
+      XFlush(display);
       const double started = NowMs();
-      Click(display);
-      double last = -1;
-      while (WaitForEvent(display, quietMs)) {
-        XEvent event;
-        XNextEvent(display, &event);
-        if (watch.Drawn(event)) last = NowMs() - started;
-      }
-      times[p].push_back(last);
+      const double last = UntilStill(display, watch, quietMs, started - 1);
+      times[p].push_back(last - started);
     }
   }
   for (std::size_t p = 0; p < points.size(); ++p)
@@ -290,10 +371,59 @@ int Settle(Display* display, int count, double quietMs, const char* title,
   return 0;
 }
 
+// What the server holds for the client of process `pid`: the bytes of its pixmaps, the bytes
+// the server counts for all its resources, and how many windows it has.
+int ServerMemory(Display* display, pid_t pid) {
+  int event = 0;
+  int error = 0;
+  int major = 0;
+  int minor = 0;
+  if (!XResQueryExtension(display, &event, &error) || !XResQueryVersion(display, &major, &minor) ||
+      major * 100 + minor < 102) {
+    Fail("the X server has no X-Resource 1.2");
+  }
+  XResClientIdSpec everyone{None, XRES_CLIENT_ID_PID_MASK};
+  long count = 0;
+  XResClientIdValue* ids = nullptr;
+  // The requests of version 1.2 answer Success, those of 1.0 true.
+  if (XResQueryClientIds(display, 1, &everyone, &count, &ids) != Success) Fail("no client ids");
+  unsigned long pixmapBytes = 0;
+  long resourceBytes = 0;
+  unsigned windows = 0;
+  int clients = 0;
+  const Atom window = XInternAtom(display, "WINDOW", False);
+  for (long i = 0; i < count; ++i) {
+    if (XResGetClientPid(&ids[i]) != pid) continue;
+    const XID client = ids[i].spec.client;
+    ++clients;
+    unsigned long bytes = 0;
+    if (XResQueryClientPixmapBytes(display, client, &bytes)) pixmapBytes += bytes;
+    int types = 0;
+    XResType* kinds = nullptr;
+    if (XResQueryClientResources(display, client, &types, &kinds)) {
+      for (int t = 0; t < types; ++t) {
+        if (kinds[t].resource_type == window) windows += kinds[t].count;
+      }
+      XFree(kinds);
+    }
+    XResResourceIdSpec all{None, None};
+    long sizes = 0;
+    XResResourceSizeValue* values = nullptr;
+    if (XResQueryResourceBytes(display, client, 1, &all, &sizes, &values) == Success) {
+      for (long s = 0; s < sizes; ++s) resourceBytes += values[s].size.bytes;
+      XResResourceSizeValuesDestroy(sizes, values);
+    }
+  }
+  XResClientIdsDestroy(count, ids);
+  if (clients == 0) Fail("no X client of that process");
+  std::printf("%lu %ld %u\n", pixmapBytes, resourceBytes, windows);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) Fail("usage: first-paint | clicks | settle (see the source)");
+  if (argc < 2) Fail("usage: start | clicks | settle | server-memory (see the source)");
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) Fail("cannot open the display");
   XSetErrorHandler(IgnoreErrors);
@@ -304,16 +434,19 @@ int main(int argc, char** argv) {
   if (!XTestQueryExtension(display, &event, &error, &major, &minor)) Fail("no XTest");
   const std::string mode = argv[1];
   int result = 1;
-  if (mode == "first-paint" && argc >= 4) {
-    result = FirstPaint(display, argv[2], argv + 3);
-  } else if (mode == "clicks" && argc == 7) {
-    result = Clicks(display, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
-                    std::atoi(argv[5]), std::atoi(argv[6]));
+  if (mode == "start" && argc >= 5) {
+    result = Start(display, argv[2], std::atof(argv[3]), argv + 4);
+  } else if (mode == "clicks" && (argc == 8 || argc == 9)) {
+    result = Clicks(display, std::atoi(argv[2]), std::atof(argv[3]), std::atoi(argv[4]),
+                    std::atoi(argv[5]), std::atoi(argv[6]), std::atoi(argv[7]),
+                    argc == 9 ? argv[8] : nullptr);
   } else if (mode == "settle" && argc >= 7 && argc % 2 == 1) {
     std::vector<std::pair<int, int>> points;
     for (int i = 5; i + 1 < argc; i += 2)
       points.emplace_back(std::atoi(argv[i]), std::atoi(argv[i + 1]));
     result = Settle(display, std::atoi(argv[2]), std::atof(argv[3]), argv[4], points);
+  } else if (mode == "server-memory" && argc == 3) {
+    result = ServerMemory(display, static_cast<pid_t>(std::atoi(argv[2])));
   } else {
     Fail("bad arguments (see the source)");
   }

@@ -2,7 +2,8 @@
 // nothing more. A bare Xlib window of the keyboard's size opens one Xft font, and on its first
 // Expose fills itself and draws the keyboard's legends in a few lines (the same glyphs, so the
 // same rasterising and uploading). Like the keyboard it has no server-drawn background, so its
-// first drawing is its own.
+// first drawing is its own. Its size is the keyboard's client size, read from the layout file
+// the build writes (named by OSK_LAYOUT).
 //   x11_xft_floor            the window, until it is ended
 //   x11_xft_floor --second   what a second start must pay: a connection and one question to
 //                            the server about a first copy, then the end
@@ -11,6 +12,7 @@
 #include <X11/Xlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -26,6 +28,26 @@ const char* const kLines[] = {
 };
 // clang-format on
 
+// The window's part of the layout file (it comes first), or nothing. In C's terms, as the rest:
+// the floor pays for no library the least keyboard would not need.
+bool ReadLayout(char* text, std::size_t size) {
+  const char* path = std::getenv("OSK_LAYOUT");
+  std::FILE* file = path != nullptr ? std::fopen(path, "r") : nullptr;
+  if (file == nullptr) return false;
+  const std::size_t read = std::fread(text, 1, size - 1, file);
+  std::fclose(file);
+  text[read] = '\0';
+  return read > 0;
+}
+
+// The number after the first "key": in the layout's text, or 0.
+int LayoutNumber(const char* text, const char* key) {
+  char quoted[32];
+  std::snprintf(quoted, sizeof quoted, "\"%s\":", key);
+  const char* at = std::strstr(text, quoted);
+  return at == nullptr ? 0 : std::atoi(at + std::strlen(quoted));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,6 +61,14 @@ int main(int argc, char** argv) {
     XCloseDisplay(display);
     return 0;
   }
+  static char layout[4096];
+  const bool read = ReadLayout(layout, sizeof layout);
+  const int width = read ? LayoutNumber(layout, "client_width") : 0;
+  const int height = read ? LayoutNumber(layout, "client_height") : 0;
+  if (width <= 0 || height <= 0) {
+    std::fprintf(stderr, "OSK_LAYOUT names no layout file with the client size\n");
+    return 1;
+  }
   const int screen = DefaultScreen(display);
   Visual* visual = DefaultVisual(display, screen);
   const Colormap colormap = DefaultColormap(display, screen);
@@ -46,21 +76,23 @@ int main(int argc, char** argv) {
   attributes.background_pixmap = None;
   attributes.event_mask = ExposureMask;
   const Window window =
-      XCreateWindow(display, RootWindow(display, screen), 0, 0, 603, 179, 0, CopyFromParent,
+      XCreateWindow(display, RootWindow(display, screen), 0, 0, width, height, 0, CopyFromParent,
                     InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
   XStoreName(display, window, "X11 Xft Floor");
+  // Mapped first, so the window manager's work overlaps fontconfig's start, as the keyboard does.
+  XMapWindow(display, window);
+  XFlush(display);
   XftFont* font = XftFontOpenName(display, screen, "MS Sans Serif:pixelsize=11");
   XftDraw* draw = XftDrawCreate(display, window, visual, colormap);
   XftColor ground;
   XftColor text;
   XftColorAllocName(display, visual, colormap, "white", &ground);
   XftColorAllocName(display, visual, colormap, "black", &text);
-  XMapWindow(display, window);
   for (;;) {
     XEvent event;
     XNextEvent(display, &event);
     if (event.type != Expose || event.xexpose.count != 0) continue;
-    XftDrawRect(draw, &ground, 0, 0, 603, 179);
+    XftDrawRect(draw, &ground, 0, 0, width, height);
     int y = 20;
     for (const char* line : kLines) {
       XftDrawStringUtf8(draw, &text, font, 4, y, reinterpret_cast<const FcChar8*>(line),

@@ -6,6 +6,7 @@ The file is named by OSK_LAYOUT. Its places and sizes are client pixels at 96 dp
 
 import json
 import math
+import os
 
 from harness.settings import setting
 
@@ -14,7 +15,8 @@ KEY_KINDS = ("button", "speed_button")
 
 class Layout:
     def __init__(self, path=None):
-        with open(path or setting("OSK_LAYOUT"), encoding="utf-8") as file:
+        self.path = os.path.abspath(path or setting("OSK_LAYOUT"))
+        with open(self.path, encoding="utf-8") as file:
             data = json.load(file)
         self.window = data["window"]
         self.rows = data["controls"]

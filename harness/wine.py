@@ -120,11 +120,12 @@ class WineSession:
                               text=True, timeout=timeout)
 
     # The programs under test.
-    def start_sink(self):
-        """Starts the key-logging target and waits until it holds the focus."""
+    def start_sink(self, title=None):
+        """Starts the key-logging target and waits until it holds the focus. A title makes it a
+        second one, beside the first."""
         log = Win32SinkLog(os.path.join(self.home, f"keys-{time.monotonic_ns()}.log"))
-        process = self.start(setting("OSK_SINK"), windows_path(log.path))
-        window = self.desktop.wait_for_window(SINK_TITLE, timeout=60)
+        process = self.start(setting("OSK_SINK"), windows_path(log.path), *([title] * bool(title)))
+        window = self.desktop.wait_for_window(title or SINK_TITLE, timeout=60)
         poll(lambda: self.desktop.focused_window() == window and log.activated(), timeout=20,
              what="the sink to take the focus")
         return process, window, log

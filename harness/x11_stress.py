@@ -1,21 +1,18 @@
-"""Random clicks on the keyboard as fast as xdotool sends them, and what the target saw.
+"""Random clicks on the Linux keyboard, paced as a person clicks, typing into the key-logging
+sink; every press, release and character the sink received, counted against what the clicks
+must have sent (harness/stress.py), and the keyboard's memory after each thousand clicks.
 
 The test command runs a short form (tests/e2e/x11/test_stress.py); bench/x11_stress_bench.py
-runs the full one and measures memory. Keys are chosen with a seeded generator; the seed is
-printed, so a failing run can be repeated with OSK_STRESS_SEED.
+runs the full one. The seed is printed, so a failing run can be repeated with OSK_STRESS_SEED.
 """
 
 import os
-import random
-import time
 
-from harness.desktop import poll, wait_for_exit
+from harness import stress
+from harness.desktop import wait_for_exit
 from harness.x11 import X11Desktop
 
-# Button41 ("e") marks the end of each batch, so it is not among the random keys.
-SENTINEL = "Button41"
 BATCH = int(os.environ.get("OSK_STRESS_BATCH", "1000"))
-
 
 # A stock openbox acts on these keys with Alt held (Alt+F4 closes the focused window, Alt+Tab and
 # Alt+Escape move the focus, Alt+space opens the window menu, which takes the keyboard,
@@ -26,110 +23,65 @@ BATCH = int(os.environ.get("OSK_STRESS_BATCH", "1000"))
 BOUND_WITH_ALT = ("Button5", "Button14", "Button38", "Button75", "Button95", "SpeedButton4",
                   "SpeedButton5", "SpeedButton6", "SpeedButton7")
 
+MODIFIER_KEYSYMS = ("Shift_L", "Control_L", "Alt_L")
+
 
 def keys(layout):
-    return [row["name"] for row in layout.keys()
-            if row["name"] != SENTINEL and row["name"] not in BOUND_WITH_ALT]
-
-
-def resident_kb(pid):
-    """Resident memory in kB: all of it, the program's own (anonymous) and the mapped files'."""
-    fields = {}
-    with open(f"/proc/{pid}/status", encoding="utf-8") as status:
-        for line in status:
-            key, _, value = line.partition(":")
-            if key in ("VmRSS", "RssAnon", "RssFile"):
-                fields[key] = int(value.split()[0])
-    return fields["VmRSS"], fields["RssAnon"], fields["RssFile"]
+    return [row["name"] for row in layout.keys() if row["name"] not in BOUND_WITH_ALT]
 
 
 def unpaired(events):
-    """Presses that a later press of the same key came before their release, and keys the
-    target last saw pressed. A release with no press before it is the server's doing, not a
-    fault: its own key actions (Ctrl+Alt+F1 ... switch the terminal) take the press."""
+    """Presses of a key whose release did not come before the key's next press, releases with no
+    press, and keys the target last saw pressed."""
     pressed = {}
     faults = []
     for index, event in enumerate(events):
         keycode = event["keycode"]
-        if event["kind"] == "press" and pressed.get(keycode):
-            faults.append((index, event["name"], "pressed twice"))
-        pressed[keycode] = event["kind"] == "press"
+        down = event["kind"] == "press"
+        if down == bool(pressed.get(keycode)):
+            faults.append((index, event["name"], "pressed twice" if down else "released twice"))
+        pressed[keycode] = down
     faults += [(None, keycode, "still pressed") for keycode, down in pressed.items() if down]
     return faults
 
 
-def orphan_releases(events):
-    pressed = {}
-    count = 0
-    for event in events:
-        if event["kind"] == "release" and not pressed.get(event["keycode"]):
-            count += 1
-        pressed[event["keycode"]] = event["kind"] == "press"
-    return count
-
-
-class Result:
-    def __init__(self, seed, clicks, events, resident, exit_code, held, seconds):
-        self.seed, self.clicks, self.events = seed, clicks, events
-        self.resident = resident  # (all, anonymous, file) kB after each batch
-        self.exit_code, self.held, self.seconds = exit_code, held, seconds
-
-    @property
-    def presses(self):
-        return sum(event["kind"] == "press" for event in self.events)
-
-    @property
-    def releases(self):
-        return sum(event["kind"] == "release" for event in self.events)
+def figures_of(seed, expectation, events, modifiers, memory, seconds, exit_code, held):
+    """The counts: the toggles' keys go down in the server around each key clicked while one is
+    held (the pointer is over the keyboard through the whole run), every other click is one press
+    and one release, and a click's character is the text of its press."""
+    keys_seen = [event for event in events if event["keycode"] not in modifiers]
+    presses = [event for event in keys_seen if event["kind"] == "press"]
+    received_text = "".join(
+        press["text"] for press, (_, character) in zip(presses, expectation.keys)
+        if character is not None)
+    expected_text = expectation.characters
+    return dict(
+        seed=seed, clicks=expectation.clicks, pace_ms=stress.PACE_MS, seconds=seconds,
+        expected_presses=len(expectation.keys) + expectation.held_around_keys,
+        received_presses=sum(event["kind"] == "press" for event in events),
+        expected_releases=len(expectation.keys) + expectation.held_around_keys,
+        received_releases=sum(event["kind"] == "release" for event in events),
+        expected_characters=len(expected_text), received_characters=len(received_text),
+        expected_text=expected_text, received_text=received_text,
+        faults=unpaired(events), memory=memory, exit_code=exit_code, held=held)
 
 
 def run(clicks, seed=None):
     """Clicks `clicks` random keys in batches of BATCH, then closes the keyboard."""
-    seed = int(os.environ.get("OSK_STRESS_SEED", seed if seed is not None else time.time_ns()
-                              % 1_000_000))
-    print(f"stress: seed {seed}, {clicks} clicks", flush=True)
-    chooser = random.Random(seed)
+    seed = stress.seed_of(seed)
+    print(f"stress: seed {seed}, {clicks} clicks at {stress.PACE_MS:g} ms", flush=True)
     with X11Desktop() as desk:
         names = keys(desk.layout)
         process, keyboard = desk.start_keyboard()
         _, _, log = desk.start_sink()
-        sentinel_keycode = None
-        centres = {name: keyboard.centre(name) for name in names + [SENTINEL]}
-        resident = []
-        started = time.monotonic()
-        done = 0
-        batches = 0
-        while done < clicks:
-            count = min(BATCH, clicks - done)
-            argv = ["xdotool"]
-            for name in [chooser.choice(names) for _ in range(count)] + [SENTINEL]:
-                x, y = centres[name]
-                argv += ["mousemove", str(x), str(y), "mousedown", "1", "mouseup", "1"]
-            desk.run(argv, timeout=600)
-            done += count
-            batches += 1
-
-            def batch_seen():
-                events = log.keys()
-                ends = [e for e in events if e["kind"] == "release"
-                        and e["keycode"] == (sentinel_keycode or e["keycode"])
-                        and e["name"] in ("e", "E")]
-                return events if len(ends) >= batches else None
-
-            events = poll(batch_seen, timeout=120, interval=0.1, what=f"batch {batches}")
-            if sentinel_keycode is None:
-                sentinel_keycode = [e for e in events if e["name"] in ("e", "E")][0]["keycode"]
-            resident.append(resident_kb(process.pid))
-        seconds = time.monotonic() - started
+        modifiers = {int(desk.probe("keycode", keysym)) for keysym in MODIFIER_KEYSYMS}
+        expectation = stress.Expectation(desk.layout)
+        places = {name: keyboard.centre(name) for name in names}
+        memory, seconds = stress.click_in_batches(desk, places, names, seed, expectation, clicks,
+                                                  log.keys, process.pid, BATCH)
         desk.close_politely(keyboard.window)
+        expectation.close()
         exit_code = wait_for_exit(process, timeout=30)
-        # The key-ups of the close come last; wait for the log to stop growing.
-        previous = -1
-        while True:
-            events = log.keys()
-            if len(events) == previous:
-                break
-            previous = len(events)
-            time.sleep(0.5)
-        return Result(seed, clicks, events, resident, exit_code, desk.held_keys(), seconds)
-
+        events = stress.settled(log.keys, quiet=0.5)
+        return figures_of(seed, expectation, events, modifiers, memory, seconds, exit_code,
+                          desk.held_keys())

@@ -18,12 +18,14 @@ void GuardSingleInstance(TApplication& application, const std::string& formCapti
   windows.SetWindowTextA(application.Handle(), nullptr);
   const WindowHandle running = windows.FindWindowA(kApplicationWindowClass, title.c_str());
   // Surfaced without being activated: the application the user types into keeps the
-  // foreground and the focus, so the next click still types there.
+  // foreground and the focus, so the next click still types there. The raise is only posted to
+  // the running copy's thread: one that does not answer (hung, stopped) must not hang this start.
   if (running != 0) {
     if (windows.IsIconic(running)) {
       windows.ShowWindow(running, kSwShowNoActivate);
     } else {
-      windows.SetWindowPos(running, kHwndTop, 0, 0, 0, 0, kSwpNoMove | kSwpNoSize | kSwpNoActivate);
+      windows.SetWindowPos(running, kHwndTop, 0, 0, 0, 0,
+                           kSwpNoMove | kSwpNoSize | kSwpNoActivate | kSwpAsyncWindowPos);
     }
   }
   application.ShowMainForm = false;

@@ -217,24 +217,28 @@ void TForm1::Button59Click() {
   ApplyCapsLegends(*legendKeys_, input_);
 }
 
-// Sticky modifiers. Both of a pair send the same, left-hand, virtual key.
+// Sticky modifiers. Both of a pair send the same, left-hand, virtual key. A Shift toggle let up
+// while the other still holds Shift hands the legends back to the other's update, so they show
+// what Shift still types.
 void TForm1::LeftShiftClick() {
-  ClickShiftToggle(input_, LeftShift, vk::Shift);
+  ClickShiftToggle(input_, LeftShift, Rshift, vk::Shift);
   ApplyLeftShiftLegends(*legendKeys_, input_);
+  if (!LeftShift.Down() && Rshift.Down()) ApplyRshiftLegends(*legendKeys_, input_);
 }
 void TForm1::RshiftClick() {
-  ClickShiftToggle(input_, Rshift, vk::Shift);
+  ClickShiftToggle(input_, Rshift, LeftShift, vk::Shift);
   ApplyRshiftLegends(*legendKeys_, input_);
+  if (!Rshift.Down() && LeftShift.Down()) ApplyLeftShiftLegends(*legendKeys_, input_);
 }
 void TForm1::LctrlClick() {
-  ClickCtrlAltToggle(input_, Lctrl, vk::LControl);
+  ClickCtrlAltToggle(input_, Lctrl, Rctrl, vk::LControl);
 }
 void TForm1::RctrlClick() {
-  ClickCtrlAltToggle(input_, Rctrl, vk::LControl);
+  ClickCtrlAltToggle(input_, Rctrl, Lctrl, vk::LControl);
 }
 void TForm1::LaltClick() {
-  ClickCtrlAltToggle(input_, Lalt, vk::Menu);
+  ClickCtrlAltToggle(input_, Lalt, Ralt, vk::Menu);
 }
 void TForm1::RaltClick() {
-  ClickCtrlAltToggle(input_, Ralt, vk::Menu);
+  ClickCtrlAltToggle(input_, Ralt, Lalt, vk::Menu);
 }

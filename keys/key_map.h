@@ -11,7 +11,7 @@
 
 // clang-format off
 inline constexpr OrdinaryKey kOrdinaryKeys[] = {
-  // control, virtual key, extended-key flag, navigation key with Num Lock off
+  // control, virtual key, extended-key flag, navigation key with Num Lock off, own scan code
   // Function row.
   {"Button75", vk::Escape},
   {"Button2", vk::F1},
@@ -26,7 +26,9 @@ inline constexpr OrdinaryKey kOrdinaryKeys[] = {
   {"Button11", vk::F10},
   {"Button12", vk::F11},
   {"Button13", vk::F12},
-  {"Button14", vk::Snapshot},
+  // Print Screen is E0 37 on a PC keyboard. Windows maps it to 0x54, the code Alt+Print Screen
+  // (SysRq) sends, and Wine to 0x37 without the flag, which is keypad *.
+  {"Button14", vk::Snapshot, Extended::Yes, 0, 0x37},
   {"Button16", vk::Pause},
   // Digit row.
   {"Button17", vk::Oem3},

@@ -4,7 +4,7 @@
 
 void ClickOrdinaryKey(InputServices& input, const OrdinaryKey& key) {
   if (!key.IsDual()) {
-    TapKey(input, key.key, key.extended);
+    TapKey(input, key.key, key.extended, key.ownScanCode);
     return;
   }
   if (input.GetKeyState(vk::NumLock) == 1) TapKey(input, key.key);

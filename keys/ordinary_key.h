@@ -12,6 +12,8 @@ struct OrdinaryKey {
   KeyByte key;
   Extended extended = Extended::No;
   KeyByte navigation = 0;
+  // Where the system maps the key to another key's scan code, the one the PC keyboard sends.
+  KeyByte ownScanCode = 0;
 
   constexpr bool IsDual() const { return navigation != 0; }
 };

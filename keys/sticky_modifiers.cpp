@@ -6,14 +6,12 @@
 namespace {
 
 void SendThroughScanCode(InputServices& input, KeyByte virtualKey, KeyFlags flags) {
-  ScanCode = static_cast<KeyByte>(input.MapVirtualKeyA(virtualKey, kMapVirtualKeyToScanCode));
+  ScanCode = ScanCodeOf(input, virtualKey);
   input.keybd_event(virtualKey, ScanCode, flags, 0);
 }
 
 void SendKeyUp(InputServices& input, KeyByte virtualKey) {
-  const auto scanCode =
-      static_cast<KeyByte>(input.MapVirtualKeyA(virtualKey, kMapVirtualKeyToScanCode));
-  input.keybd_event(virtualKey, scanCode, kKeyEventKeyUp, 0);
+  input.keybd_event(virtualKey, ScanCodeOf(input, virtualKey), kKeyEventKeyUp, 0);
 }
 
 }  // namespace
@@ -26,20 +24,22 @@ void ReleaseKey(InputServices& input, KeyByte virtualKey) {
   SendThroughScanCode(input, virtualKey, kKeyEventKeyUp);
 }
 
-void ClickCtrlAltToggle(InputServices& input, TSpeedButton& toggle, KeyByte virtualKey) {
+void ClickCtrlAltToggle(InputServices& input, TSpeedButton& toggle, const TSpeedButton& other,
+                        KeyByte virtualKey) {
   if (toggle.Down()) {
     toggle.SetFontStyle(FontStyleSet::Bold);
     PressKey(input, virtualKey);
   }
   if (!toggle.Down()) {
     toggle.SetFontStyle(FontStyleSet::Plain);
-    ReleaseKey(input, virtualKey);
+    if (!other.Down()) ReleaseKey(input, virtualKey);
   }
 }
 
-void ClickShiftToggle(InputServices& input, const TSpeedButton& toggle, KeyByte virtualKey) {
+void ClickShiftToggle(InputServices& input, const TSpeedButton& toggle, const TSpeedButton& other,
+                      KeyByte virtualKey) {
   if (toggle.Down()) PressKey(input, virtualKey);
-  if (!toggle.Down()) ReleaseKey(input, virtualKey);
+  if (!toggle.Down() && !other.Down()) ReleaseKey(input, virtualKey);
 }
 
 void ReleaseModifiersOnClose(InputServices& input) {

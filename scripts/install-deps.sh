@@ -21,8 +21,8 @@ demo=(xvfb openbox xdotool x11-utils imagemagick python3)
 desktops=(fluxbox feh xfwm4 xfconf dbus-daemon dbus-x11 scrot x11-xkb-utils metacity mutter
           gsettings-desktop-schemas i3 jwm icewm wmctrl mousepad featherpad)
 test=("${build[@]}" "${demo[@]}" libgtest-dev libbenchmark-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
-      wine64 fonts-wine xterm clang-format strace dpkg-dev file libxdamage-dev "${desktops[@]}"
-      nsis lintian appstream man-db)
+      wine64 fonts-wine xterm clang-format strace dpkg-dev file libxdamage-dev libxres-dev
+      "${desktops[@]}" nsis lintian appstream man-db)
 
 case "${1:-}" in
   build) wanted=("${build[@]}") ;;

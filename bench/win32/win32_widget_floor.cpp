@@ -1,12 +1,14 @@
 // The floor under the keyboard's start on Windows: the same widget set and nothing else. A
 // window of the keyboard's client size with 92 native push buttons carrying captions in the
 // 8-point dialog font, 13 owner-drawn buttons, 7 static controls, common controls 6 through
-// its manifest.
+// its manifest. Its place and client size are the keyboard's, read from the layout file the
+// build writes (named by OSK_LAYOUT, as a Windows path).
 //   win32_widget_floor.exe            the window, until it is closed
 //   win32_widget_floor.exe --second   what a second start must pay: the token, the first
 //                                     copy's window found and brought to the front, the end
 #include <windows.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -18,6 +20,29 @@ constexpr int kOwnerDrawnButtons = 13;
 constexpr int kStatics = 7;
 
 HFONT font = nullptr;
+
+// The window's part of the layout file (it comes first), or nothing.
+bool ReadLayout(char* text, DWORD size) {
+  char path[MAX_PATH];
+  const DWORD length = GetEnvironmentVariableA("OSK_LAYOUT", path, sizeof path);
+  if (length == 0 || length >= sizeof path) return false;
+  HANDLE file =
+      CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD read = 0;
+  const BOOL done = ReadFile(file, text, size - 1, &read, nullptr);
+  CloseHandle(file);
+  text[read] = '\0';
+  return done && read > 0;
+}
+
+// The number after the first "key": in the layout's text, or -1.
+int LayoutNumber(const char* text, const char* key) {
+  char quoted[32];
+  wsprintfA(quoted, "\"%s\":", key);
+  const char* at = std::strstr(text, quoted);
+  return at == nullptr ? -1 : std::atoi(at + std::strlen(quoted));
+}
 
 LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -66,6 +91,13 @@ int SecondStart() {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   if (std::strstr(commandLine, "--second") != nullptr) return SecondStart();
+  static char layout[4096];
+  if (!ReadLayout(layout, sizeof layout)) return 1;
+  const int left = LayoutNumber(layout, "left");
+  const int top = LayoutNumber(layout, "top");
+  const int width = LayoutNumber(layout, "client_width");
+  const int height = LayoutNumber(layout, "client_height");
+  if (width <= 0 || height <= 0 || left < 0 || top < 0) return 1;
   HANDLE token = CreateMutexA(nullptr, FALSE, kTitle);
   WNDCLASSA windowClass = {};
   windowClass.lpfnWndProc = Procedure;
@@ -76,10 +108,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   RegisterClassA(&windowClass);
 
   const DWORD style = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-  RECT outer = {0, 0, 603, 179};
+  RECT outer = {0, 0, width, height};
   AdjustWindowRectEx(&outer, style, FALSE, WS_EX_TOPMOST);
   HWND window =
-      CreateWindowExA(WS_EX_TOPMOST, kClass, kTitle, style, 234, 527, outer.right - outer.left,
+      CreateWindowExA(WS_EX_TOPMOST, kClass, kTitle, style, left, top, outer.right - outer.left,
                       outer.bottom - outer.top, nullptr, nullptr, instance, nullptr);
   font = CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,

@@ -53,6 +53,9 @@ class Win32KeyPeer : public Win32ControlPeer, private Win32ClickTarget {
   ControlRef control_;
   TForm& form_;
   std::string initialCaption_;
+
+ public:
+  HFONT DrawnFont() const override { return Appearance().fonts.For(key_.FontStyle()); }
 };
 
 // A push button: the native button, so it looks like every other button of the desktop and
@@ -63,7 +66,7 @@ class Win32PushButtonPeer final : public Win32KeyPeer {
   Win32PushButtonPeer(TButton& button, const Win32FormAppearance& appearance, TForm& form)
       : Win32KeyPeer(button, &button, appearance, form), button_(button) {}
 
-  void Create(HWND parent) override { CreateKey(parent, BS_PUSHBUTTON); }
+  void Create(HWND parent) override;
   void Changed(const TControl& control) override;
   LRESULT CustomDraw(const NMCUSTOMDRAW& draw) override;
   Win32AccessibleFacts AccessibleFacts() const override { return KeyFacts(); }
@@ -73,6 +76,7 @@ class Win32PushButtonPeer final : public Win32KeyPeer {
   HCURSOR Cursor() const override;
 
   TButton& button_;
+  HFONT appliedFont_ = nullptr;
 };
 
 // A speed button: a native button drawn by us, pressed while Down, with its picture or caption.
@@ -126,6 +130,7 @@ class Win32LabelPeer final : public Win32ControlPeer {
 
   void Create(HWND parent) override;
   void Changed(const TControl&) override;
+  HFONT DrawnFont() const override { return Appearance().fonts.For(label_.FontStyle()); }
 
  private:
   void ApplyFont() override;
@@ -236,6 +241,18 @@ LRESULT CALLBACK ChildProcedure(HWND child, UINT message, WPARAM wParam, LPARAM 
   }
   if (message == WM_GETOBJECT) {
     if (const auto answer = AnswerAccessibleObject(child, wParam, lParam)) return *answer;
+  }
+  // The owner-drawn controls keep no font of their own, and a native button under Wine answers
+  // none to another process: the peer knows which one the text is drawn with.
+  if (message == WM_GETFONT) {
+    if (const Win32ControlPeer* peer = PeerOfWindow(child)) {
+      if (HFONT font = peer->DrawnFont()) return reinterpret_cast<LRESULT>(font);
+    }
+  }
+  // A button draws its new caption as soon as it has it; inside a repaint batch the batch shows
+  // it with the others, so only the text is kept.
+  if (message == WM_SETTEXT && Win32RepaintBatch::Holds(child)) {
+    return DefWindowProcA(child, message, wParam, lParam);
   }
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrA(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
@@ -386,6 +403,16 @@ void Win32KeyPeer::CompletedClick() {
   InputClick(form_, control_);
 }
 
+void Win32PushButtonPeer::Create(HWND parent) {
+  CreateKey(parent, BS_PUSHBUTTON);
+  // The button with no handler only holds the backslash's legend, below the client area: not a
+  // key, so no screen reader or Tab may reach it.
+  if (!button_.OnClick) {
+    ShowWindow(Window(), SW_HIDE);
+    EnableWindow(Window(), FALSE);
+  }
+}
+
 void Win32PushButtonPeer::Changed(const TControl&) {
   TakeCaption();
   ApplyFont();
@@ -400,8 +427,10 @@ LRESULT Win32PushButtonPeer::CustomDraw(const NMCUSTOMDRAW& draw) {
 // A caption write leaves the font as it was; setting it again would repaint the button again.
 void Win32PushButtonPeer::ApplyFont() {
   HFONT font = Appearance().fonts.For(button_.FontStyle());
-  if (reinterpret_cast<HFONT>(SendMessageA(Window(), WM_GETFONT, 0, 0)) == font) return;
-  SendMessageA(Window(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  if (font == appliedFont_) return;
+  appliedFont_ = font;
+  SendMessageA(Window(), WM_SETFONT, reinterpret_cast<WPARAM>(font),
+               !Win32RepaintBatch::Holds(Window()));
 }
 
 HCURSOR Win32PushButtonPeer::Cursor() const {

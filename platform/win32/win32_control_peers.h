@@ -33,10 +33,16 @@ class Win32ControlPeer : public ControlPeer, public Win32AccessibleSource {
   Win32AccessibleFacts AccessibleFacts() const override;
   // Answers a native control's custom-draw notification.
   virtual LRESULT CustomDraw(const NMCUSTOMDRAW&) { return CDRF_DODEFAULT; }
+  // The font the control draws its text with, as WM_GETFONT answers it to a screen reader or a
+  // magnifier; null for a control that shows no text.
+  virtual HFONT DrawnFont() const { return nullptr; }
 
  protected:
   void CreateChild(HWND parent, const char* className, DWORD style, const std::string& text);
-  void Repaint() const { InvalidateRect(window_, nullptr, FALSE); }
+  // A control held by a repaint batch is drawn when the batch ends.
+  void Repaint() const {
+    if (!Win32RepaintBatch::Holds(window_)) InvalidateRect(window_, nullptr, FALSE);
+  }
   const Win32FormAppearance& Appearance() const { return appearance_; }
   virtual void ApplyFont() {}
   // The child's place at the form's dpi, from its layout place scaled.

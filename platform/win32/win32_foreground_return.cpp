@@ -1,5 +1,5 @@
-// Foreground return: a WinEvent hook on foreground changes, and the shell's windows that the
-// foreground only passes through.
+// Foreground return: WinEvent hooks on foreground and focus changes, the foreground read at each
+// click, and the shell's windows that the foreground only passes through.
 
 #include "platform/win32/win32_foreground_return.h"
 
@@ -37,10 +37,13 @@ Win32ForegroundReturn::Win32ForegroundReturn() {
   instance = this;
   hook_ = SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr,
                           ForegroundChanged, 0, 0, WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+  focusHook_ = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, FocusChanged, 0, 0,
+                               WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
 }
 
 Win32ForegroundReturn::~Win32ForegroundReturn() {
   if (hook_ != nullptr) UnhookWinEvent(hook_);
+  if (focusHook_ != nullptr) UnhookWinEvent(focusHook_);
   instance = nullptr;
 }
 
@@ -60,6 +63,17 @@ void Win32ForegroundReturn::GiveBack() const {
   // Nothing of ours stays active either, so the next switch to us activates anew and is
   // handed back again.
   SetActiveWindow(nullptr);
+}
+
+void Win32ForegroundReturn::RememberAtClick() {
+  if (instance != nullptr) instance->Remember();
+}
+
+// The focus moves inside a window as well as between them; its top-level window is the one the
+// user is in.
+void CALLBACK Win32ForegroundReturn::FocusChanged(HWINEVENTHOOK, DWORD, HWND window, LONG, LONG,
+                                                  DWORD, DWORD) {
+  if (instance != nullptr && window != nullptr) instance->Remember(GetAncestor(window, GA_ROOT));
 }
 
 void CALLBACK Win32ForegroundReturn::ForegroundChanged(HWINEVENTHOOK, DWORD, HWND window,

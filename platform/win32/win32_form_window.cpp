@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/win32/win32_foreground_return.h"
 #include "platform/win32/win32_input.h"
 #include "toolkit/application.h"
 #include "toolkit/platform_events.h"
@@ -101,9 +102,10 @@ Win32FormWindow::Win32FormWindow(TForm& form, HINSTANCE instance, HWND applicati
 
 void Win32FormWindow::CreateControls() {
   if (!peers_.empty()) return;
+  // Each control is made where Place would put it, with its font: placing it again would only
+  // repeat the move and invalidate it once more.
   for (const ControlRef& control : form_.Controls()) {
     peers_.push_back(CreateControlPeer(control, window_, appearance_, form_));
-    peers_.back()->Place();
   }
 }
 
@@ -157,6 +159,7 @@ LRESULT Win32FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
   switch (message) {
     // Clicks reach the keys but never activate the window, so the focus stays where it is.
     case WM_MOUSEACTIVATE:
+      Win32ForegroundReturn::RememberAtClick();
       return MA_NOACTIVATE;
     case WM_ERASEBKGND: {
       RECT client;

@@ -236,21 +236,98 @@ Win32RepaintBatch::Win32RepaintBatch() : outer_(openBatch) {
   if (outer_ == nullptr) openBatch = this;
 }
 
+namespace {
+
+// The controls' place on the form, in the form's client pixels.
+RECT PlaceOnForm(HWND control, HWND form) {
+  RECT place{};
+  GetWindowRect(control, &place);
+  MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&place), 2);
+  return place;
+}
+
+// Each control draws itself at the origin of a scratch picture, as its own paint would at its
+// window's origin (the controls clip to their client rectangle in device pixels), and is copied
+// from there into one picture of the box they share. That goes onto the form through a device
+// context that children do not clip, cut to the controls themselves. Says whether it could;
+// otherwise nothing is drawn.
+bool PaintAtOnce(HWND form, const std::vector<HWND>& controls) {
+  if (!IsWindowVisible(form) || IsIconic(form)) return false;
+  RECT box{};
+  SIZE largest{};
+  std::vector<RECT> places;
+  for (HWND control : controls) {
+    places.push_back(PlaceOnForm(control, form));
+    const RECT& place = places.back();
+    UnionRect(&box, &box, &place);
+    largest.cx = std::max(largest.cx, place.right - place.left);
+    largest.cy = std::max(largest.cy, place.bottom - place.top);
+  }
+  const int width = box.right - box.left;
+  const int height = box.bottom - box.top;
+  if (width <= 0 || height <= 0) return true;
+  HDC screen = GetDCEx(form, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS);
+  if (screen == nullptr) return false;
+  HDC picture = CreateCompatibleDC(screen);
+  HDC scratch = CreateCompatibleDC(screen);
+  HBITMAP pixels = CreateCompatibleBitmap(screen, width, height);
+  HBITMAP scratchPixels = CreateCompatibleBitmap(screen, largest.cx, largest.cy);
+  HRGN shown = CreateRectRgn(0, 0, 0, 0);
+  const bool made = picture != nullptr && scratch != nullptr && pixels != nullptr &&
+                    scratchPixels != nullptr && shown != nullptr;
+  if (made) {
+    HGDIOBJ pictureBefore = SelectObject(picture, pixels);
+    HGDIOBJ scratchBefore = SelectObject(scratch, scratchPixels);
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+      const RECT& place = places[i];
+      SelectClipRgn(scratch, nullptr);
+      SendMessageA(controls[i], WM_PRINTCLIENT, reinterpret_cast<WPARAM>(scratch), PRF_CLIENT);
+      BitBlt(picture, place.left - box.left, place.top - box.top, place.right - place.left,
+             place.bottom - place.top, scratch, 0, 0, SRCCOPY);
+      HRGN one = CreateRectRgnIndirect(&place);
+      CombineRgn(shown, shown, one, RGN_OR);
+      DeleteObject(one);
+    }
+    SelectClipRgn(screen, shown);
+    BitBlt(screen, box.left, box.top, width, height, picture, 0, 0, SRCCOPY);
+    SelectObject(scratch, scratchBefore);
+    SelectObject(picture, pictureBefore);
+  }
+  for (HGDIOBJ object : {static_cast<HGDIOBJ>(shown), static_cast<HGDIOBJ>(pixels),
+                         static_cast<HGDIOBJ>(scratchPixels)}) {
+    if (object != nullptr) DeleteObject(object);
+  }
+  if (scratch != nullptr) DeleteDC(scratch);
+  if (picture != nullptr) DeleteDC(picture);
+  ReleaseDC(form, screen);
+  return made;
+}
+
+}  // namespace
+
 Win32RepaintBatch::~Win32RepaintBatch() {
   if (outer_ != nullptr) return;
   openBatch = nullptr;
-  for (HWND form : forms_) SendMessageA(form, WM_SETREDRAW, TRUE, 0);
-  for (HWND control : changed_) InvalidateRect(control, nullptr, TRUE);
+  std::vector<HWND> forms;
+  for (HWND control : changed_) {
+    HWND form = GetParent(control);
+    if (form != nullptr && !Contains(forms, form)) forms.push_back(form);
+  }
+  for (HWND form : forms) {
+    std::vector<HWND> controls;
+    for (HWND control : changed_) {
+      if (GetParent(control) == form && IsWindowVisible(control)) controls.push_back(control);
+    }
+    if (PaintAtOnce(form, controls)) continue;
+    for (HWND control : controls) InvalidateRect(control, nullptr, TRUE);
+  }
 }
 
 void Win32RepaintBatch::Hold(HWND control) {
   if (openBatch == nullptr || control == nullptr) return;
-  if (Contains(openBatch->changed_, control)) return;
-  openBatch->changed_.push_back(control);
-  HWND form = GetParent(control);
-  if (form == nullptr || Contains(openBatch->forms_, form)) return;
-  // Holding the form drops what waits to be painted on it, so that is painted first.
-  UpdateWindow(form);
-  SendMessageA(form, WM_SETREDRAW, FALSE, 0);
-  openBatch->forms_.push_back(form);
+  if (!Contains(openBatch->changed_, control)) openBatch->changed_.push_back(control);
+}
+
+bool Win32RepaintBatch::Holds(HWND control) {
+  return openBatch != nullptr && Contains(openBatch->changed_, control);
 }

@@ -64,12 +64,15 @@ void DrawTransparentPicture(HDC dc, const Picture& picture, const RECT& target);
 void PaintSpeedButton(const DRAWITEMSTRUCT& item, const TSpeedButton& button,
                       const Win32FormAppearance& appearance, bool pointerOver);
 
-// One repaint for everything an event changes. While a batch is open, the form whose control is
-// about to change is held still (WM_SETREDRAW off), so caption writes and font changes draw
-// nothing; when the batch ends, the form is let go and each changed control is invalidated, and
-// all of them are painted in one pass of the message loop. A Shift click writes 48 legends and
-// paints them once. Batches nest; the outermost one ends the hold. There is one user-interface
-// thread, so one open batch.
+// One repaint for everything an event changes. While a batch is open, a control about to change
+// is held: it keeps a new caption or font without drawing it, and asks for no repaint. When the
+// batch ends, the held controls are painted at once, in one pass: each draws itself
+// (WM_PRINTCLIENT, its face as its own paint draws it) into one picture of the part of the form
+// they cover, and that picture goes onto the form in one copy cut to the controls. A Shift click
+// writes 48 legends and shows them in that one copy, without a paint message, an update region
+// or a visible region for each, and without stopping and restarting the form's drawing (which
+// under Wine walks every control). Batches nest; the outermost one paints. There is one
+// user-interface thread, so one open batch.
 class Win32RepaintBatch {
  public:
   Win32RepaintBatch();
@@ -79,9 +82,10 @@ class Win32RepaintBatch {
 
   // Called before a control's window changes: inside a batch, holds it until the batch ends.
   static void Hold(HWND control);
+  // Whether a batch holds this control: what changes on it is drawn when the batch ends.
+  static bool Holds(HWND control);
 
  private:
   Win32RepaintBatch* outer_;
-  std::vector<HWND> forms_;
   std::vector<HWND> changed_;
 };

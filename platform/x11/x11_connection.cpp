@@ -6,6 +6,7 @@
 #include <X11/Xproto.h>
 #include <X11/Xresource.h>
 #include <X11/extensions/XTest.h>
+#include <fcntl.h>
 #include <malloc.h>
 #include <signal.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <iterator>
 #include <stdexcept>
+#include <string>
 
 // The event queue's free list is Xlib's own; its internals header is the one extensions use. It
 // defines min and max as macros, so it comes after every other header.
@@ -35,18 +37,80 @@ constexpr double kMostDpi = 480;
 // The line for a display that does not answer or went away, made before it is needed, as it is
 // written from a signal handler or from Xlib's last call.
 char noAnswer[320];
+char noAnswerAtEnd[320];
 char lost[320];
 int creationFailures = 0;
+// Where those lines go: stderr, or its copy while Xlib's own complaints are caught.
+int reportFd = 2;
 
 void WriteLine(const char* line) {
   std::size_t length = 0;
   while (line[length] != '\0') ++length;
-  [[maybe_unused]] const ssize_t written = write(2, line, length);
+  [[maybe_unused]] const ssize_t written = write(reportFd, line, length);
 }
 
 void OnNoAnswer(int /*signal*/) {
   WriteLine(noAnswer);
   _exit(1);
+}
+
+void OnNoAnswerAtEnd(int /*signal*/) {
+  WriteLine(noAnswerAtEnd);
+  _exit(1);
+}
+
+// XOpenDisplay writes a refusing server's reason to stderr itself, then a blank line; the
+// keyboard says it in its own one line instead. Returns the reason, or "" when there was none.
+class XlibComplaints {
+ public:
+  XlibComplaints() {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    saved_ = fcntl(2, F_DUPFD_CLOEXEC, 3);
+    if (saved_ < 0) {
+      close(ends[0]);
+      close(ends[1]);
+      return;
+    }
+    readEnd_ = ends[0];
+    dup2(ends[1], 2);
+    close(ends[1]);
+    reportFd = saved_;
+  }
+  XlibComplaints(const XlibComplaints&) = delete;
+  XlibComplaints& operator=(const XlibComplaints&) = delete;
+  ~XlibComplaints() { Restore(); }
+
+  // Puts stderr back; returns what Xlib wrote there meanwhile.
+  std::string Restore() {
+    std::string text;
+    if (saved_ < 0) return text;
+    dup2(saved_, 2);
+    reportFd = 2;
+    close(saved_);
+    saved_ = -1;
+    char buffer[512];
+    ssize_t count = 0;
+    while ((count = read(readEnd_, buffer, sizeof buffer)) > 0) text.append(buffer, count);
+    close(readEnd_);
+    return text;
+  }
+
+ private:
+  int saved_ = -1;
+  int readEnd_ = -1;
+};
+
+// The first line of what Xlib wrote that says something.
+std::string FirstLine(const std::string& text) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) return text.substr(start, end - start);
+    start = end + 1;
+  }
+  return "";
 }
 
 // The server closed the connection: it ended, or another client had it kill ours. Nothing can be
@@ -80,9 +144,14 @@ double DpiScale(Display* display, const std::string& displayName) {
   char* type = nullptr;
   XrmValue value;
   if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr != nullptr) {
+    // A decimal number and nothing after it: strtod would also read hex and stop at junk.
+    const char* text = value.addr;
+    const bool decimal = std::strpbrk(text, "xX") == nullptr;
     char* end = nullptr;
-    const double read = std::strtod(value.addr, &end);
-    if (end != value.addr && std::isfinite(read) && read >= kLeastDpi && read <= kMostDpi) {
+    const double read = std::strtod(text, &end);
+    while (end != nullptr && end != text && (*end == ' ' || *end == '\t')) ++end;
+    if (decimal && end != text && *end == '\0' && std::isfinite(read) && read >= kLeastDpi &&
+        read <= kMostDpi) {
       dpi = read;
     } else {
       std::fprintf(stderr,
@@ -107,18 +176,29 @@ X11Connection::X11Connection() {
                 "onscreen-keyboard: the X display %.200s does not answer\n", name);
   std::snprintf(lost, sizeof lost,
                 "onscreen-keyboard: the X display %.200s closed the connection\n", name);
+  std::snprintf(noAnswerAtEnd, sizeof noAnswerAtEnd,
+                "onscreen-keyboard: the X display %.200s does not answer; the watchdog releases "
+                "Shift, Ctrl and Alt once it does\n",
+                name);
   struct sigaction giveUp {};
   giveUp.sa_handler = OnNoAnswer;
   sigemptyset(&giveUp.sa_mask);
   struct sigaction before {};
   sigaction(SIGALRM, &giveUp, &before);
   alarm(kAnswerSeconds);
+  XlibComplaints complaints;
   display_ = XOpenDisplay(nullptr);
+  const std::string said = complaints.Restore();
   if (display_ == nullptr) {
     alarm(0);
     sigaction(SIGALRM, &before, nullptr);
+    const std::string reason = FirstLine(said);
+    if (!reason.empty()) {
+      throw std::runtime_error("the X display " + name_ + " refuses the keyboard: " + reason);
+    }
     throw std::runtime_error("cannot open the X display " + name_);
   }
+  if (!said.empty()) std::fputs(said.c_str(), stderr);
   XSetErrorHandler(ReportXError);
   XSetIOErrorHandler(OnDisplayLost);
   screen_ = DefaultScreen(display_);
@@ -155,6 +235,14 @@ X11Connection::X11Connection() {
   for (std::size_t i = 0; i < std::size(names); ++i) *slots[i] = interned[i];
   alarm(0);
   sigaction(SIGALRM, &before, nullptr);
+}
+
+void EndWithin(unsigned seconds) {
+  struct sigaction giveUp {};
+  giveUp.sa_handler = OnNoAnswerAtEnd;
+  sigemptyset(&giveUp.sa_mask);
+  sigaction(SIGALRM, &giveUp, nullptr);
+  alarm(seconds);
 }
 
 X11Connection::~X11Connection() {

@@ -32,6 +32,11 @@ struct X11Atoms {
   Atom mainWindow;   // on the application window: the keyboard window it stands for
 };
 
+// Called from the handler of a termination signal: the close it starts may find the server not
+// answering (stopped, or a dead tunnel), and Xlib would wait for it forever. After `seconds` the
+// program ends with exit code 1 and a line saying the watchdog is left to release the modifiers.
+void EndWithin(unsigned seconds);
+
 // The one connection to the X server, with what every part of the platform layer reads from it:
 // the default screen, the atoms and the scale of the desktop's Xft.dpi against 96.
 class X11Connection {

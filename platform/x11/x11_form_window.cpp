@@ -169,16 +169,6 @@ X11FormWindow::X11FormWindow(X11Connection& connection, TForm& form, Window appl
                           static_cast<unsigned>(height_), 0, CopyFromParent, InputOutput,
                           CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
   SetWindowManagerHints(applicationWindow);
-  CreateHandCursorAreas();
-
-  buffer_ =
-      XCreatePixmap(display, window_, static_cast<unsigned>(width_), static_cast<unsigned>(height_),
-                    static_cast<unsigned>(DefaultDepth(display, connection_.screen())));
-  // Copies from the buffer never miss: no GraphicsExpose or NoExpose event to wake up for.
-  XGCValues values{};
-  values.graphics_exposures = False;
-  copyGc_ = XCreateGC(display, window_, GCGraphicsExposures, &values);
-  painter_ = std::make_unique<X11Painter>(connection_, buffer_);
   for (std::size_t index = 0; index < form_.Controls().size(); ++index) {
     peers_.push_back(std::make_unique<X11ControlPeer>([this, index] { dirty_.Mark(index); }));
     ControlOf(form_.Controls()[index]).SetPeer(peers_.back().get());
@@ -190,8 +180,8 @@ X11FormWindow::~X11FormWindow() {
   painter_.reset();
   fonts_.reset();
   Display* display = connection_.display();
-  XFreeGC(display, copyGc_);
-  XFreePixmap(display, buffer_);
+  if (copyGc_ != nullptr) XFreeGC(display, copyGc_);
+  if (buffer_ != None) XFreePixmap(display, buffer_);
   if (!destroyed_) XDestroyWindow(display, window_);
   if (hand_ != None) XFreeCursor(display, hand_);
   if (arrow_ != None) XFreeCursor(display, arrow_);
@@ -275,13 +265,32 @@ void X11FormWindow::DefineCursors() {
   XFlush(display);
 }
 
-// The fonts wait until the window is shown: a second copy, which ends without showing its
-// window, never starts fontconfig.
+// What only drawing and pointing need: the hand cursor's areas, the paint buffer and its painter.
+// Made on the first show, so a second copy, which ends without showing its window, makes none
+// of it.
+void X11FormWindow::PrepareToDraw() {
+  if (painter_ != nullptr) return;
+  Display* display = connection_.display();
+  CreateHandCursorAreas();
+  buffer_ =
+      XCreatePixmap(display, window_, static_cast<unsigned>(width_), static_cast<unsigned>(height_),
+                    static_cast<unsigned>(DefaultDepth(display, connection_.screen())));
+  // Copies from the buffer never miss: no GraphicsExpose or NoExpose event to wake up for.
+  XGCValues values{};
+  values.graphics_exposures = False;
+  copyGc_ = XCreateGC(display, window_, GCGraphicsExposures, &values);
+  painter_ = std::make_unique<X11Painter>(connection_, buffer_);
+}
+
+// The fonts wait until the window is shown: a second copy never starts fontconfig. The map
+// request goes out first, so the window manager frames and places the window while fontconfig
+// reads its configuration; with no background, nothing shows until the first complete paint.
 void X11FormWindow::Show() {
-  if (fonts_ == nullptr) fonts_ = std::make_unique<X11Fonts>(connection_, form_);
+  PrepareToDraw();
   ++mapRequests_;
   XMapWindow(connection_.display(), window_);
   XFlush(connection_.display());
+  if (fonts_ == nullptr) fonts_ = std::make_unique<X11Fonts>(connection_, form_);
 }
 
 PixelRect X11FormWindow::Bounds(const TControl& control) const {
@@ -407,6 +416,7 @@ PixelRect X11FormWindow::Repaint() {
 }
 
 void X11FormWindow::PaintIfNeeded() {
+  if (painter_ == nullptr) return;
   PixelRect changed{};
   if (dirty_.Any()) changed = Repaint();
   if (exposed_) changed = {0, 0, width_, height_};

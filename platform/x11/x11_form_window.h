@@ -84,6 +84,7 @@ class X11FormWindow {
 
  private:
   void SetWindowManagerHints(Window applicationWindow);
+  void PrepareToDraw();
   void CreateHandCursorAreas();
   void DefineCursors();
   void InvalidatePressed();

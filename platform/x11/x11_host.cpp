@@ -11,18 +11,22 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "platform/x11/x11_window_services.h"
 #include "toolkit/application.h"
 #include "toolkit/platform_events.h"
 
 namespace {
 
 int writeEnd = -1;
+// However the server behaves, a termination signal ends the keyboard within this.
+constexpr unsigned kEndSeconds = 2;
 
 void OnSignal(int /*signal*/) {
   const int saved = errno;
   const char byte = 1;
   [[maybe_unused]] const ssize_t written = write(writeEnd, &byte, 1);
+  // The loop may be inside Xlib, waiting for a server that does not answer, and never see the
+  // byte; the time limit runs from here.
+  EndWithin(kEndSeconds);
   errno = saved;
 }
 
@@ -60,15 +64,14 @@ namespace {
 
 constexpr int kMapRetryMilliseconds = 250;
 
-bool IsPointerEvent(int type) {
-  return type == ButtonPress || type == ButtonRelease || type == MotionNotify ||
-         type == EnterNotify || type == LeaveNotify;
+bool IsSentByProtocol(int type) {
+  return type == ClientMessage || type == ConfigureNotify || type == SelectionNotify;
 }
 
 }  // namespace
 
-X11Host::X11Host(X11Connection& connection, X11InputServices& input)
-    : connection_(connection), input_(input) {
+X11Host::X11Host(X11Connection& connection, X11InputServices& input, X11WindowServices& windows)
+    : connection_(connection), input_(input), windows_(windows) {
   Display* display = connection_.display();
   // Never mapped, so no window manager reparents it and it stays a child of the root window,
   // where FindWindowA looks.
@@ -93,47 +96,74 @@ X11Host::~X11Host() {
   XFlush(connection_.display());
 }
 
-// Where the form at its dpi's scale would be wider or taller than the work area, it is made
-// smaller until it fits: the keypad, the lamps and the close box stay on the screen.
+// Where the form at its dpi's scale would not fit the work area in a generous frame, the window
+// manager is asked what frame it will draw (it tells that only of a window it can look at), and
+// where the window would be too large in that frame it is made again, smaller, before it is
+// shown: the keypad, the lamps and the close box stay on the screen.
 WindowHandle X11Host::CreateFormWindow(TForm& form) {
-  connection_.LimitScale(LargestScaleThatFits(connection_.display(), connection_.screen(),
-                                              form.ClientWidth, form.ClientHeight));
   formWindow_ = std::make_unique<X11FormWindow>(connection_, form, applicationWindow_);
+  Display* display = connection_.display();
+  const int screen = connection_.screen();
+  const double scale = connection_.scale();
+  if (ScaleToFit(display, screen, scale, form.ClientWidth, form.ClientHeight, std::nullopt) <
+      scale) {
+    const double fitting = ScaleToFit(display, screen, scale, form.ClientWidth, form.ClientHeight,
+                                      RequestFrameExtents(display, screen, formWindow_->Handle()));
+    if (fitting < scale) {
+      connection_.LimitScale(fitting);
+      formWindow_ = std::make_unique<X11FormWindow>(connection_, form, applicationWindow_);
+    }
+  }
   if (connection_.CreationFailed()) {
     throw std::runtime_error("the X display " + connection_.name() +
                              " could not create the keyboard window");
   }
   form_ = &form;
-  pointerPresence_ = std::make_unique<X11PointerPresence>(
-      connection_.display(), formWindow_->Handle(),
-      [this](bool inside) { input_.SetPointerInside(inside); });
-  windowFit_ = std::make_unique<X11WindowFit>(connection_.display(), connection_.screen(),
-                                              formWindow_->Handle());
-  if (form.StayOnTop) {
-    aboveFullscreen_ =
-        std::make_unique<X11AboveFullscreen>(connection_.display(), formWindow_->Handle());
-  }
   WriteLongProperty(connection_.display(), applicationWindow_, connection_.atoms().mainWindow,
                     XA_WINDOW, {static_cast<long>(formWindow_->Handle())});
   XFlush(connection_.display());
   return formWindow_->Handle();
 }
 
+// The watchers of the window, and what the window draws with, come with the first show: a
+// second copy, which only surfaces the first, never needs them.
 void X11Host::ShowFormWindow(TForm& form) {
   if (formWindow_ == nullptr) form.Handle();
-  if (formWindow_ != nullptr) formWindow_->Show();
+  if (formWindow_ == nullptr) return;
+  if (pointerPresence_ == nullptr) {
+    pointerPresence_ = std::make_unique<X11PointerPresence>(
+        connection_.display(), formWindow_->Handle(),
+        [this](bool inside) { input_.SetPointerInside(inside); });
+    windowFit_ = std::make_unique<X11WindowFit>(connection_.display(), connection_.screen(),
+                                                formWindow_->Handle());
+    if (form.StayOnTop) {
+      aboveFullscreen_ =
+          std::make_unique<X11AboveFullscreen>(connection_.display(), formWindow_->Handle());
+    }
+  }
+  formWindow_->Show();
+  // The paint buffer is made with the first show; a server that could not make it is told as
+  // the window's own failure was.
+  if (connection_.CreationFailed()) {
+    throw std::runtime_error("the X display " + connection_.name() +
+                             " could not create the keyboard window");
+  }
 }
 
-void X11Host::ShowErrorMessage(const std::string& caption, const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", caption.empty() ? "onscreen-keyboard" : caption.c_str(),
-               message.c_str());
+// Every line the program writes starts with its command's name, as the other reports do; the
+// window's caption is no name a terminal user would know the line by.
+void X11Host::ShowErrorMessage(const std::string& /*caption*/, const std::string& message) {
+  std::fprintf(stderr, "onscreen-keyboard: %s\n", message.c_str());
 }
 
 void X11Host::HandleEvent(XEvent& event) {
-  if (X11WindowServices::AnswerTokenRequest(connection_.display(), event)) return;
+  // Another client's XSendEvent can claim anything: a click, the window destroyed or unmapped, the
+  // pointer gone. Only what the protocols deliver that way is taken: client messages (the window
+  // manager's WM_DELETE_WINDOW and pings), the window manager's ConfigureNotify after a move, and a
+  // selection owner's reply.
+  if (event.xany.send_event && !IsSentByProtocol(event.type)) return;
+  if (windows_.HandleTokenEvent(event)) return;
   if (input_.HandleEvent(event)) return;
-  // Clicks come from the pointer: another client's XSendEvent must not type a key or hold one.
-  if (event.xany.send_event && IsPointerEvent(event.type)) return;
   if (pointerPresence_ != nullptr) pointerPresence_->Observe(event);
   if (windowFit_ != nullptr) windowFit_->Observe(event);
   if (aboveFullscreen_ != nullptr) aboveFullscreen_->Observe(event);
@@ -142,16 +172,18 @@ void X11Host::HandleEvent(XEvent& event) {
 
 void X11Host::WaitForInput(TApplication& application) {
   pollfd sources[] = {{ConnectionNumber(connection_.display()), POLLIN, 0},
-                      {quitSignals_.fd(), POLLIN, 0}};
+                      {quitSignals_.fd(), POLLIN, 0},
+                      {input_.WatchdogFd(), POLLIN, 0}};
   // Only while the window manager has not yet mapped the window does the loop wake by itself;
   // once it has, an idle keyboard sleeps until the server or a signal has something for it.
   const bool awaitingMap = formWindow_ != nullptr && formWindow_->AwaitingFirstMap();
-  const int ready = poll(sources, 2, awaitingMap ? kMapRetryMilliseconds : -1);
+  const int ready = poll(sources, 3, awaitingMap ? kMapRetryMilliseconds : -1);
   if (ready < 0 && errno != EINTR) {
     quitRequested_ = true;
     return;
   }
   if (ready == 0 && awaitingMap) formWindow_->RequestMapAgain();
+  if (ready > 0 && sources[2].revents != 0) input_.ReplaceWatchdog();
   if (quitSignals_.Take()) {
     if (TForm* form = application.MainForm(); form != nullptr && formWindow_ != nullptr) {
       InputClose(*form);

@@ -11,6 +11,7 @@
 #include "platform/x11/x11_form_window.h"
 #include "platform/x11/x11_keyboard_input.h"
 #include "platform/x11/x11_window_manager.h"
+#include "platform/x11/x11_window_services.h"
 #include "toolkit/application_host.h"
 
 // SIGTERM, SIGINT and SIGHUP, turned into a file descriptor the message loop waits on, so that
@@ -35,7 +36,7 @@ class X11QuitSignals {
 // in poll() until the server or a signal has something for it.
 class X11Host : public ApplicationHost {
  public:
-  X11Host(X11Connection& connection, X11InputServices& input);
+  X11Host(X11Connection& connection, X11InputServices& input, X11WindowServices& windows);
   X11Host(const X11Host&) = delete;
   X11Host& operator=(const X11Host&) = delete;
   ~X11Host() override;
@@ -55,6 +56,7 @@ class X11Host : public ApplicationHost {
   X11Connection& connection_;
   Window applicationWindow_ = None;
   X11InputServices& input_;
+  X11WindowServices& windows_;
   std::unique_ptr<X11FormWindow> formWindow_;
   TForm* form_ = nullptr;
   std::unique_ptr<X11PointerPresence> pointerPresence_;

@@ -27,7 +27,8 @@ bool X11HeldModifiers::IsHeld(KeyByte virtualKey) const {
   });
 }
 
-// Two toggles for one key act as two presses of one physical key: the first release lets it go.
+// A second press of a held key changes nothing: the two toggles of a pair hold one key, which the
+// core lets go only with the last of them.
 void X11HeldModifiers::Press(KeyByte virtualKey, KeyCode keycode) {
   Slot* slot = SlotOf(virtualKey);
   if (slot == nullptr || slot->held) return;
@@ -57,6 +58,13 @@ void X11HeldModifiers::AfterKeyRelease() {
   if (!aroundKey_) return;
   aroundKey_ = false;
   LetGoInServer(pointerInside_);
+}
+
+void X11HeldModifiers::TellWatchdog() {
+  if (watchdog_ == nullptr) return;
+  for (const Slot& slot : slots_) {
+    if (slot.inServer) watchdog_->BeforeKeyDown(slot.keycode);
+  }
 }
 
 void X11HeldModifiers::SetPointerInside(bool inside) {
@@ -115,8 +123,14 @@ void X11HeldModifiers::Send(KeyCode keycode, bool press) {
   if (keycode == 0) return;
   if (press && watchdog_ != nullptr) watchdog_->BeforeKeyDown(keycode);
   XTestFakeKeyEvent(display_, keycode, press ? True : False, CurrentTime);
-  XFlush(display_);
-  if (!press && watchdog_ != nullptr) watchdog_->AfterKeyUp(keycode);
+  // The watchdog forgets a key only once the server has taken its release: a release still in
+  // the socket when the keyboard ends is lost with the connection.
+  if (!press && watchdog_ != nullptr) {
+    XSync(display_, False);
+    watchdog_->AfterKeyUp(keycode);
+  } else {
+    XFlush(display_);
+  }
 }
 
 X11PointerPresence::X11PointerPresence(Display* display, Window window,
@@ -219,6 +233,11 @@ constexpr KeyState kHeldBits = static_cast<KeyState>(0xFF80);
 
 }  // namespace
 
+void X11InputServices::ReplaceWatchdog() {
+  if (watchdog_ == nullptr) return;
+  if (watchdog_->Replace()) held_.TellWatchdog();
+}
+
 X11InputServices::X11InputServices(Display* display, X11Watchdog* watchdog)
     : display_(display),
       keycodes_(X11Keycodes::Resolve(display)),
@@ -243,9 +262,10 @@ X11InputServices::X11InputServices(Display* display, X11Watchdog* watchdog)
                   XkbNewKeyboardNotifyMask | XkbMapNotifyMask | XkbIndicatorStateNotifyMask,
                   XkbNewKeyboardNotifyMask | XkbMapNotifyMask | XkbIndicatorStateNotifyMask);
   // The release of a lock key: a lock changed while its key was down read as neither on nor
-  // off, and now reads as one of them.
+  // off, and now reads as one of them. And a switch of the group (the layout of a two-layout
+  // keymap), which moves the letters.
   XkbSelectEventDetails(display_, XkbUseCoreKbd, XkbStateNotify, XkbAllStateComponentsMask,
-                        XkbModifierBaseMask);
+                        XkbModifierBaseMask | XkbGroupStateMask);
 }
 
 X11InputServices::~X11InputServices() {
@@ -262,6 +282,7 @@ void X11InputServices::keybd_event(KeyByte bVk, KeyByte /*bScan*/, KeyFlags dwFl
   const KeyCode keycode = keycodes_.For(bVk, (dwFlags & kKeyEventExtendedKey) != 0);
   if (keycode == 0) return;
   const bool press = (dwFlags & kKeyEventKeyUp) == 0;
+  keys_.reset();
   locks_.KeySent(bVk, press);
   if (X11HeldModifiers::IsModifier(bVk)) {
     if (press) {
@@ -281,11 +302,13 @@ void X11InputServices::keybd_event(KeyByte bVk, KeyByte /*bScan*/, KeyFlags dwFl
 }
 
 void X11InputServices::KeymapChanged() {
+  keys_.reset();
   keycodes_ = X11Keycodes::Resolve(display_);
   locks_.KeymapChanged();
 }
 
 bool X11InputServices::HandleEvent(XEvent& event) {
+  keys_.reset();
   if (event.type == MappingNotify) {
     XRefreshKeyboardMapping(&event.xmapping);
     if (event.xmapping.request != MappingPointer) KeymapChanged();
@@ -305,7 +328,10 @@ bool X11InputServices::HandleEvent(XEvent& event) {
       locks_.IndicatorsChanged(xkb.indicators.changed);
       break;
     case XkbStateNotify:
-      if (xkb.state.event_type == KeyRelease) locks_.KeyReleased(xkb.state.keycode, keycodes_);
+      if ((xkb.state.changed & XkbGroupStateMask) != 0) keycodes_ = X11Keycodes::Resolve(display_);
+      if ((xkb.state.changed & XkbModifierBaseMask) != 0 && xkb.state.event_type == KeyRelease) {
+        locks_.KeyReleased(xkb.state.keycode, keycodes_);
+      }
       break;
     default:
       break;
@@ -321,15 +347,23 @@ unsigned X11InputServices::MapVirtualKeyA(unsigned uCode, unsigned uMapType) {
 KeyState X11InputServices::GetKeyState(int nVirtKey) {
   if (nVirtKey < 0 || nVirtKey > 0xFF) return 0;
   const auto virtualKey = static_cast<KeyByte>(nVirtKey);
-  const KeyState on = locks_.IsOn(virtualKey) ? 1 : 0;
+  const KeyState on = locks_.IsOn(virtualKey, Keys().indicators) ? 1 : 0;
   const KeyCode keycode = keycodes_.For(virtualKey, false);
   if (held_.IsHeld(virtualKey) || (keycode != 0 && IsHeld(keycode)))
     return static_cast<KeyState>(kHeldBits | on);
   return on;
 }
 
-bool X11InputServices::IsHeld(KeyCode keycode) const {
-  char keys[32];
-  XQueryKeymap(display_, keys);
-  return (keys[keycode / 8] & (1 << (keycode % 8))) != 0;
+bool X11InputServices::IsHeld(KeyCode keycode) {
+  return (Keys().down[keycode / 8] & (1 << (keycode % 8))) != 0;
+}
+
+const X11InputServices::ServerKeys& X11InputServices::Keys() {
+  if (!keys_) {
+    ServerKeys read{};
+    XQueryKeymap(display_, read.down);
+    read.indicators = locks_.ReadState();
+    keys_ = read;
+  }
+  return *keys_;
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <bitset>
 #include <functional>
+#include <optional>
 
 #include "keys/sticky_modifiers.h"
 #include "platform/x11/x11_keymap.h"
@@ -47,6 +48,8 @@ class X11HeldModifiers {
   void AfterKeyRelease();
 
   void SetPointerInside(bool inside);
+  // Tells a new watchdog of every key held in the server.
+  void TellWatchdog();
 
  private:
   struct Slot {
@@ -131,10 +134,25 @@ class X11InputServices : public InputServices {
   bool HandleEvent(XEvent& event);
   // Whether a lock changed since the last call, by any hand.
   bool TakeLockChange() { return locks_.TakeChange(); }
+  // Readable once the watchdog has ended; -1 without one.
+  int WatchdogFd() const { return watchdog_ != nullptr ? watchdog_->ProcessFd() : -1; }
+  // The watchdog ended (killed by hand, say): a new one takes its place at once and learns what
+  // the server holds, so a later end of the keyboard still leaves nothing held.
+  void ReplaceWatchdog();
 
  private:
-  bool IsHeld(KeyCode keycode) const;
+  bool IsHeld(KeyCode keycode);
   void KeymapChanged();
+  // What the server says of the keys down and the indicators, read once for all the key states
+  // asked while one event is handled (the form asks for ten at a time), and read again after
+  // the next event or a key sent.
+  struct ServerKeys {
+    char down[32];
+    unsigned indicators;
+  };
+  const ServerKeys& Keys();
+
+  std::optional<ServerKeys> keys_;
 
   Display* display_;
   X11Keycodes keycodes_;

@@ -4,6 +4,7 @@
 #include <X11/XKBlib.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "keys/virtual_keys.h"
 #include "platform/x11/x11_keymap.h"
@@ -28,7 +29,12 @@ bool MapDrivesIndicator(const XkbIndicatorMapRec& map) {
 X11LockIndicators::X11LockIndicators(Display* display)
     : display_(display),
       locks_{{{vk::Capital, "Caps Lock"}, {vk::NumLock, "Num Lock"}, {vk::Scroll, "Scroll Lock"}}} {
-  for (Lock& lock : locks_) lock.atom = XInternAtom(display_, lock.name, False);
+  // The three names in one request.
+  char* names[] = {const_cast<char*>(locks_[kCaps].name), const_cast<char*>(locks_[kNum].name),
+                   const_cast<char*>(locks_[kScroll].name)};
+  Atom atoms[std::size(names)] = {};
+  XInternAtoms(display_, names, static_cast<int>(std::size(names)), False, atoms);
+  for (std::size_t i = 0; i < locks_.size(); ++i) locks_[i].atom = atoms[i];
   XkbIndicatorMapRec map{};
   Bool state = False;
   if (XkbGetNamedIndicator(display_, locks_[kScroll].atom, nullptr, &state, &map, nullptr)) {
@@ -38,12 +44,24 @@ X11LockIndicators::X11LockIndicators(Display* display)
   FindIndicators();
 }
 
+// Where each lock's indicator is, from the keyboard's indicator names, asked in one request.
 void X11LockIndicators::FindIndicators() {
-  for (Lock& lock : locks_) {
-    int index = -1;
-    lock.index =
-        XkbGetNamedIndicator(display_, lock.atom, &index, nullptr, nullptr, nullptr) ? index : -1;
+  for (Lock& lock : locks_) lock.index = -1;
+  XkbDescPtr keyboard = XkbAllocKeyboard();
+  if (keyboard == nullptr) return;
+  keyboard->device_spec = XkbUseCoreKbd;
+  if (XkbGetNames(display_, XkbIndicatorNamesMask, keyboard) == Success &&
+      keyboard->names != nullptr) {
+    for (Lock& lock : locks_) {
+      for (int index = 0; index < XkbNumIndicators; ++index) {
+        if (lock.atom != None && keyboard->names->indicators[index] == lock.atom) {
+          lock.index = index;
+          break;
+        }
+      }
+    }
   }
+  XkbFreeKeyboard(keyboard, 0, True);
 }
 
 void X11LockIndicators::KeymapChanged() {
@@ -57,17 +75,21 @@ void X11LockIndicators::KeymapChanged() {
   FindIndicators();
 }
 
-bool X11LockIndicators::Indicator(Atom name) const {
-  Bool state = False;
-  if (!XkbGetNamedIndicator(display_, name, nullptr, &state, nullptr, nullptr)) return false;
+unsigned X11LockIndicators::ReadState() const {
+  unsigned state = 0;
+  if (XkbGetIndicatorState(display_, XkbUseCoreKbd, &state) != Success) return 0;
   return state;
 }
 
-bool X11LockIndicators::IsOn(KeyByte virtualKey) const {
-  if (virtualKey == vk::Capital) return Indicator(locks_[kCaps].atom);
-  if (virtualKey == vk::NumLock) return Indicator(locks_[kNum].atom);
+bool X11LockIndicators::Indicator(const Lock& lock, unsigned state) const {
+  return lock.index >= 0 && (state & (1u << lock.index)) != 0;
+}
+
+bool X11LockIndicators::IsOn(KeyByte virtualKey, unsigned state) const {
+  if (virtualKey == vk::Capital) return Indicator(locks_[kCaps], state);
+  if (virtualKey == vk::NumLock) return Indicator(locks_[kNum], state);
   if (virtualKey == vk::Scroll) {
-    return scrollFollowsKey_ ? Indicator(locks_[kScroll].atom) : scrollOn_;
+    return scrollFollowsKey_ ? Indicator(locks_[kScroll], state) : scrollOn_;
   }
   return false;
 }

@@ -19,8 +19,12 @@ class X11LockIndicators {
  public:
   explicit X11LockIndicators(Display* display);
 
-  // Whether the lock of that virtual key is on; false for a key that is no lock.
-  bool IsOn(KeyByte virtualKey) const;
+  // The server's indicator state, one bit for each indicator: what IsOn reads. One request for
+  // all three locks.
+  unsigned ReadState() const;
+  // Whether the lock of that virtual key is on, by the indicator state read; false for a key
+  // that is no lock.
+  bool IsOn(KeyByte virtualKey, unsigned state) const;
   // Told of every key event sent, before it is sent.
   void KeySent(KeyByte virtualKey, bool press);
   // A new keymap may place the indicators elsewhere, and tie Scroll Lock's indicator to a state
@@ -46,7 +50,7 @@ class X11LockIndicators {
   };
 
   void FindIndicators();
-  bool Indicator(Atom name) const;
+  bool Indicator(const Lock& lock, unsigned state) const;
 
   Display* display_;
   // Caps Lock, Num Lock, Scroll Lock.

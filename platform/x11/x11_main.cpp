@@ -1,5 +1,9 @@
 // The Linux program: the watchdog, the connection and the services the application object runs
 // on, made in the order that each outlives what uses it.
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -11,6 +15,20 @@
 #include "toolkit/application.h"
 
 namespace {
+
+// Started with stdin, stdout or stderr closed, the next file opened would take its number: the X
+// connection on 2 would get every warning written into the protocol stream. Each closed one is
+// opened on /dev/null first.
+void OpenStandardFiles() {
+  for (int fd = 0; fd < 3; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0) continue;
+    const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) {
+      dup2(opened, fd);
+      close(opened);
+    }
+  }
+}
 
 // The command line holds nothing to run with; only --help and --version are answered, each
 // alone. Returns the exit code where the program ends here, before anything is opened.
@@ -38,7 +56,12 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  OpenStandardFiles();
   if (const std::optional<int> exitCode = AnswerCommandLine(argc, argv)) return *exitCode;
+  // Another process of the same user could otherwise open the watchdog's pipe through
+  // /proc/PID/fd and tell it to forget held keys, or read the keyboard's memory. The watchdog,
+  // forked next, inherits this.
+  prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
   try {
     // First, while nothing is open that the watchdog could inherit; and last to go, after the
     // input services have released what they held.
@@ -47,7 +70,7 @@ int main(int argc, char** argv) {
     RequireExtensions(connection);
     X11InputServices input(connection.display(), &watchdog);
     X11WindowServices windows(connection);
-    X11Host host(connection, input);
+    X11Host host(connection, input, windows);
     TApplication application(host, windows, input);
     const int result = ProgramEntry(application);
     return result;

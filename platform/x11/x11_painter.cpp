@@ -281,8 +281,11 @@ void X11Painter::DrawPicture(const Picture& picture, int x, int y) {
 
 namespace {
 
-// A caption needs the button's two bevels on each side and a pixel of air.
-constexpr int kCaptionInset = 3;
+// A caption needs the button's two bevels on each side and a pixel of air: three layout pixels,
+// and never fewer desktop pixels, as no line is drawn thinner than one pixel.
+constexpr double kCaptionInset = 3;
+
+constexpr double kLeastShrink = 0.8;
 
 }  // namespace
 
@@ -292,14 +295,23 @@ X11Fonts::X11Fonts(const X11Connection& connection, const TForm& form)
       family_(form.FontName),
       displayName_(connection.name()),
       pixelSize_(std::abs(form.FontHeight) * connection.scale()),
+      shownSize_(pixelSize_),
       scale_(connection.scale()) {
-  plain_ = Open(false, false);
-  if (CrowdsAKey(form, plain_)) {
-    XftFont* condensed = Open(false, true);
-    if (condensed != nullptr) {
-      XftFontClose(display_, plain_);
+  plain_ = Open(false, false, pixelSize_);
+  // Type smaller than the layout's does not shrink in step with it: hinted to whole pixels, its
+  // letters keep their width, and at 72 dpi even the condensed face fills "F10" to its bevels
+  // and runs "Caps" into "Scroll". There, the condensed face a pixel smaller at a time, down to
+  // four fifths of the size.
+  if (Crowds(form, plain_)) {
+    const double least = scale_ < 1 ? kLeastShrink * pixelSize_ : pixelSize_;
+    for (double size = pixelSize_; size >= least; size -= 1) {
+      XftFont* condensed = Open(false, true, size);
+      if (condensed == nullptr) break;
+      if (plain_ != nullptr) XftFontClose(display_, plain_);
       plain_ = condensed;
       condensed_ = true;
+      shownSize_ = size;
+      if (!Crowds(form, plain_)) break;
     }
   }
   if (plain_ == nullptr) throw std::runtime_error(NoFontMessage());
@@ -310,7 +322,7 @@ std::string X11Fonts::NoFontMessage() const {
 }
 
 XftFont* X11Fonts::Bold() const {
-  if (bold_ == nullptr) bold_ = Open(true, condensed_);
+  if (bold_ == nullptr) bold_ = Open(true, condensed_, shownSize_);
   if (bold_ == nullptr) throw std::runtime_error(NoFontMessage());
   return bold_;
 }
@@ -320,9 +332,9 @@ X11Fonts::~X11Fonts() {
   if (bold_ != nullptr) XftFontClose(display_, bold_);
 }
 
-XftFont* X11Fonts::Open(bool bold, bool condensed) const {
+XftFont* X11Fonts::Open(bool bold, bool condensed, double pixelSize) const {
   return XftFontOpen(display_, screen_, XFT_FAMILY, XftTypeString, family_.c_str(), XFT_PIXEL_SIZE,
-                     XftTypeDouble, pixelSize_, XFT_WEIGHT, XftTypeInteger,
+                     XftTypeDouble, pixelSize, XFT_WEIGHT, XftTypeInteger,
                      bold ? XFT_WEIGHT_BOLD : FC_WEIGHT_REGULAR, FC_WIDTH, XftTypeInteger,
                      condensed ? FC_WIDTH_CONDENSED : FC_WIDTH_NORMAL, nullptr);
 }
@@ -336,6 +348,10 @@ int X11Fonts::TextWidth(XftFont* font, const std::string& text) const {
 
 // The keys most likely to crowd, the longest captions for their room, are measured first: the
 // answer is the same, and most often found after a few glyphs instead of the whole set.
+bool X11Fonts::Crowds(const TForm& form, XftFont* font) const {
+  return CrowdsAKey(form, font) || RunsLabelsTogether(form, font);
+}
+
 bool X11Fonts::CrowdsAKey(const TForm& form, XftFont* font) const {
   if (font == nullptr) return false;
   struct Key {
@@ -347,7 +363,8 @@ bool X11Fonts::CrowdsAKey(const TForm& form, XftFont* font) const {
     // Only the keys have to fit their caption between the bevels; a label may overhang.
     if (!IsClickable(control)) continue;
     const TCaptionControl& key = *CaptionControlOf(control);
-    const int room = static_cast<int>(std::lround((key.Width - 2 * kCaptionInset) * scale_));
+    const double inset = std::max(kCaptionInset, kCaptionInset * scale_);
+    const int room = static_cast<int>(std::lround(key.Width * scale_ - 2 * inset));
     keys.push_back({room, ShownCaption(key.Caption())});
   }
   std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
@@ -356,6 +373,31 @@ bool X11Fonts::CrowdsAKey(const TForm& form, XftFont* font) const {
   });
   for (const Key& key : keys) {
     if (TextWidth(font, key.caption) > key.room) return true;
+  }
+  return false;
+}
+
+// A label is as wide as its text in this font, and never narrower than its place at the scale,
+// as the Windows program sizes its labels away from 96 dpi. Small type does not shrink in step
+// with the layout (at 72 dpi "Caps" grows into "Scroll"), so the font crowds the form where a
+// label so measured reaches the next label on its line, or the window's edge.
+bool X11Fonts::RunsLabelsTogether(const TForm& form, XftFont* font) const {
+  if (font == nullptr) return false;
+  const auto scaled = [this](int length) { return static_cast<int>(std::lround(length * scale_)); };
+  std::vector<const TLabel*> labels;
+  for (const ControlRef& control : form.Controls()) {
+    if (const auto* label = std::get_if<TLabel*>(&control)) labels.push_back(*label);
+  }
+  for (const TLabel* label : labels) {
+    const int left = scaled(label->Left);
+    const int placed = scaled(label->Left + label->Width) - left;
+    const int right = left + std::max(placed, TextWidth(font, ShownCaption(label->Caption())));
+    if (right > scaled(form.ClientWidth)) return true;
+    for (const TLabel* next : labels) {
+      const bool sameLine =
+          next->Top < label->Top + label->Height && label->Top < next->Top + next->Height;
+      if (sameLine && next->Left > label->Left && right > scaled(next->Left)) return true;
+    }
   }
   return false;
 }

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <bitset>
@@ -42,8 +43,8 @@ void ReleaseHeld(Display* display, const std::bitset<256>& held) {
   XSync(display, False);
 }
 
-// The watchdog keeps nothing of the keyboard's but the pipe's read end, on 0, 1 and 2 alike, so
-// nothing it opens later lands where a library writes its complaints, and such a write fails.
+// The watchdog keeps nothing of the keyboard's but the pipe's read end, on 0 and 1, so nothing it
+// opens later lands where a library writes, and stderr, for its one line.
 void KeepOnlyThePipe(int readEnd, int writeEnd) {
   close(writeEnd);
   if (readEnd != 0) {
@@ -51,30 +52,71 @@ void KeepOnlyThePipe(int readEnd, int writeEnd) {
     close(readEnd);
   }
   dup2(0, 1);
-  dup2(0, 2);
   if (close_range(3, ~0U, 0) != 0) {
     for (int fd = 3; fd < 65536; ++fd) close(fd);
   }
 }
 
-[[noreturn]] void RunWatchdog(int readEnd, int writeEnd) {
+int PidFd(pid_t pid) {
+  return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+}
+
+// However the server behaves, a termination signal ends the watchdog within this.
+constexpr unsigned kEndSeconds = 2;
+char notReleased[320];
+volatile sig_atomic_t ending = 0;
+
+void OnNotReleased(int /*signal*/) {
+  std::size_t length = 0;
+  while (notReleased[length] != '\0') ++length;
+  [[maybe_unused]] const ssize_t written = write(2, notReleased, length);
+  _exit(1);
+}
+
+void OnEnd(int /*signal*/) {
+  ending = 1;
+  alarm(kEndSeconds);
+}
+
+[[noreturn]] void RunWatchdog(int readEnd, int writeEnd, pid_t keyboard) {
+  // Signals a handler of the keyboard's would take first; the keyboard's are no use here.
+  for (int number : {SIGINT, SIGHUP, SIGQUIT, SIGTSTP, SIGPIPE}) signal(number, SIG_IGN);
+  struct sigaction end {};
+  end.sa_handler = OnEnd;
+  sigemptyset(&end.sa_mask);
+  sigaction(SIGTERM, &end, nullptr);
+  struct sigaction notAnswering {};
+  notAnswering.sa_handler = OnNotReleased;
+  sigemptyset(&notAnswering.sa_mask);
+  sigaction(SIGALRM, &notAnswering, nullptr);
+  // A session of its own, so that what ends the keyboard's process group or session (a session
+  // manager's kill of the group, a terminal's hang-up) leaves the watchdog to release the keys.
+  setsid();
   KeepOnlyThePipe(readEnd, writeEnd);
-  // A signal meant for the terminal's programs is the keyboard's to handle; the watchdog ends
-  // with the keyboard, right after it.
-  for (int number : {SIGINT, SIGHUP, SIGTERM, SIGQUIT, SIGTSTP, SIGPIPE}) signal(number, SIG_IGN);
   prctl(PR_SET_NAME, "osk-watchdog", 0, 0, 0);
+  const char* name = XDisplayName(nullptr);
+  std::snprintf(notReleased, sizeof notReleased,
+                "onscreen-keyboard: the X display %.200s does not answer; Shift, Ctrl and Alt may "
+                "stay held there\n",
+                name != nullptr ? name : "");
+  // The keyboard's end, seen even when another process holds the pipe's write end open.
+  const int keyboardFd = PidFd(keyboard);
+  const bool keyboardGone = keyboardFd < 0 && getppid() != keyboard;
 
   std::bitset<256> held;
   // Connected on the first hold: a copy that never holds a key, such as a second copy that
   // only surfaces the first, never takes a place on the display.
   Display* display = nullptr;
-  for (;;) {
+  while (!keyboardGone && !ending) {
     pollfd sources[] = {{0, POLLIN, 0},
-                        {display != nullptr ? ConnectionNumber(display) : -1, POLLIN, 0}};
-    if (poll(sources, 2, -1) < 0) {
+                        {display != nullptr ? ConnectionNumber(display) : -1, POLLIN, 0},
+                        {keyboardFd, POLLIN, 0}};
+    // Without a pidfd (an older kernel), the parent is checked twice a second.
+    if (poll(sources, 3, keyboardFd < 0 ? 500 : -1) < 0) {
       if (errno == EINTR) continue;
       break;
     }
+    if (sources[2].revents != 0 || (keyboardFd < 0 && getppid() != keyboard)) break;
     if (sources[1].revents != 0) {
       // Reading a broken connection ends the watchdog through DisplayGone.
       while (XPending(display) > 0) {
@@ -101,30 +143,47 @@ void KeepOnlyThePipe(int readEnd, int writeEnd) {
 }  // namespace
 
 X11Watchdog::X11Watchdog() {
+  // A watchdog gone must not take the keyboard with it on the next write, nor linger as a
+  // zombie: the keyboard waits for no process.
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGCHLD, SIG_IGN);
+  Start();
+}
+
+bool X11Watchdog::Start() {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) {
     std::fprintf(stderr,
                  "onscreen-keyboard: no watchdog (no pipe); a crash may leave a key held\n");
-    return;
+    return false;
   }
+  const pid_t keyboard = getpid();
   const pid_t child = fork();
-  if (child == 0) RunWatchdog(ends[0], ends[1]);
+  if (child == 0) RunWatchdog(ends[0], ends[1], keyboard);
   close(ends[0]);
   if (child < 0) {
     close(ends[1]);
     std::fprintf(stderr,
                  "onscreen-keyboard: no watchdog (no process); a crash may leave a key held\n");
-    return;
+    return false;
   }
   pipe_ = ends[1];
-  // A watchdog gone must not take the keyboard with it on the next write, nor linger as a
-  // zombie: the keyboard starts no other process to wait for.
-  signal(SIGPIPE, SIG_IGN);
-  signal(SIGCHLD, SIG_IGN);
+  process_ = PidFd(child);
+  if (process_ >= 0) fcntl(process_, F_SETFD, FD_CLOEXEC);
+  return true;
 }
 
 X11Watchdog::~X11Watchdog() {
   if (pipe_ >= 0) close(pipe_);
+  if (process_ >= 0) close(process_);
+}
+
+bool X11Watchdog::Replace() {
+  if (pipe_ >= 0) close(pipe_);
+  if (process_ >= 0) close(process_);
+  pipe_ = -1;
+  process_ = -1;
+  return Start();
 }
 
 void X11Watchdog::BeforeKeyDown(KeyCode keycode) {

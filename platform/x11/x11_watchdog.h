@@ -6,8 +6,8 @@
 
 // A key pressed through XTest stays down after its client is gone, so a keyboard killed with a
 // toggle down would leave the whole desktop typing with Shift or Ctrl. The watchdog is a small
-// process of its own, forked before anything is opened, that learns through a pipe which
-// modifier keys the keyboard holds. When the pipe closes, however the keyboard ended, it
+// process in a session of its own, forked before anything is opened, that learns through a pipe
+// which modifier keys the keyboard holds. When the keyboard's process ends, however it ended, it
 // releases those of them the server still has down, and ends. Only modifiers go through the
 // pipe: what is typed never leaves the keyboard.
 class X11Watchdog {
@@ -19,6 +19,11 @@ class X11Watchdog {
   // Closes the pipe: the watchdog finds nothing held after a normal close, and ends.
   ~X11Watchdog();
 
+  // Readable once the watchdog's process has ended; -1 when that cannot be watched.
+  int ProcessFd() const { return process_; }
+  // Starts a new watchdog in place of one that ended; it knows of no held key until told.
+  bool Replace();
+
   // Around a held modifier's key events: a hold is told before its key-down goes out and its end
   // after the key-up went out, so the watchdog never misses a key the server holds. Other keys
   // go out as a press and release together and are never told.
@@ -26,7 +31,9 @@ class X11Watchdog {
   void AfterKeyUp(KeyCode keycode);
 
  private:
+  bool Start();
   void Tell(KeyCode keycode, bool held);
 
   int pipe_ = -1;
+  int process_ = -1;
 };

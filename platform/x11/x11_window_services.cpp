@@ -20,15 +20,19 @@ X11WindowServices::~X11WindowServices() {
   if (tokenOwner_ != None) XDestroyWindow(connection_.display(), tokenOwner_);
 }
 
+void X11WindowServices::CreateTokenOwner() {
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.event_mask = StructureNotifyMask;
+  tokenOwner_ =
+      XCreateWindow(connection_.display(), connection_.root(), -1, -1, 1, 1, 0, 0, InputOnly,
+                    CopyFromParent, CWOverrideRedirect | CWEventMask, &attributes);
+}
+
 TokenHandle X11WindowServices::CreateMutexA(const void* /*attributes*/, bool /*initialOwner*/,
                                             const char* name) {
   Display* display = connection_.display();
-  if (tokenOwner_ == None) {
-    XSetWindowAttributes attributes{};
-    attributes.override_redirect = True;
-    tokenOwner_ = XCreateWindow(display, connection_.root(), -1, -1, 1, 1, 0, 0, InputOnly,
-                                CopyFromParent, CWOverrideRedirect, &attributes);
-  }
+  if (tokenOwner_ == None) CreateTokenOwner();
   const Atom token = connection_.Intern(std::string("_ONSCREEN_KEYBOARD_TOKEN ") + name);
   // Test and take inside one grab, so that of copies started together exactly one finds the
   // token free.
@@ -39,11 +43,27 @@ TokenHandle X11WindowServices::CreateMutexA(const void* /*attributes*/, bool /*i
   XUngrabServer(display);
   XFlush(display);
   lastError_ = ours ? 0 : kErrorAlreadyExists;
+  if (ours) heldToken_ = token;
   return tokenOwner_;
 }
 
 // The token holds no data: another client asking for its contents gets a refusal.
-bool X11WindowServices::AnswerTokenRequest(Display* display, const XEvent& event) {
+// Any client may destroy any window, and the selection goes with its owner window: the token is
+// then taken back at once on a new window, or a second copy could start beside this one.
+bool X11WindowServices::HandleTokenEvent(const XEvent& event) {
+  Display* display = connection_.display();
+  if (event.type == DestroyNotify && tokenOwner_ != None &&
+      event.xdestroywindow.window == tokenOwner_) {
+    if (event.xany.send_event || heldToken_ == None) return true;
+    CreateTokenOwner();
+    XGrabServer(display);
+    if (XGetSelectionOwner(display, heldToken_) == None) {
+      XSetSelectionOwner(display, heldToken_, tokenOwner_, CurrentTime);
+    }
+    XUngrabServer(display);
+    XFlush(display);
+    return true;
+  }
   if (event.type != SelectionRequest) return false;
   XEvent reply{};
   reply.xselection.type = SelectionNotify;

@@ -29,11 +29,15 @@ class X11WindowServices : public WindowServices {
                     unsigned flags) override;
   long SetWindowLongA(WindowHandle window, int index, long value) override;
 
-  // Answers another client's request for the token's contents, if the event is one; says
-  // whether it was.
-  static bool AnswerTokenRequest(Display* display, const XEvent& event);
+  // Answers another client's request for the token's contents, and takes the token back at once
+  // when another client destroys its owner window or takes the selection; says whether the event
+  // was one of those.
+  bool HandleTokenEvent(const XEvent& event);
 
  private:
+  // Makes a window to own the token, watched for its destruction.
+  void CreateTokenOwner();
+
   // The window that the calls act on: the keyboard window an application window names, or the
   // window itself.
   Window Target(WindowHandle window) const;
@@ -42,5 +46,7 @@ class X11WindowServices : public WindowServices {
 
   X11Connection& connection_;
   Window tokenOwner_ = None;
+  // The token this copy holds, None until the guard found it free.
+  Atom heldToken_ = None;
   std::uint32_t lastError_ = 0;
 };

@@ -10,6 +10,7 @@ import os
 import shutil
 import subprocess
 import sys
+import time
 
 from installed_files import check_packaged
 
@@ -47,7 +48,7 @@ def main():
                                 env=dict(os.environ, TMPDIR=lintian_tmp))
         complaints = [line for line in linted.stdout.splitlines() if line[:2] in ("E:", "W:")]
         assert linted.returncode == 0 and not complaints, linted.stdout + linted.stderr
-        subprocess.run(["dpkg", "-i", deb], check=True, capture_output=True)
+        dpkg("-i", deb)
         try:
             assert installed()
             check_packaged("/usr", source, version)
@@ -55,13 +56,27 @@ def main():
                                    text=True).stdout.split()
             owned = [f for f in files if os.path.isfile(f)]
         finally:
-            subprocess.run(["dpkg", "-r", PACKAGE], check=True, capture_output=True)
+            dpkg("-r", PACKAGE)
         assert not installed(), "still installed after dpkg -r"
         left = [f for f in owned if os.path.exists(f)]
         assert not left, f"left behind: {left}"
     finally:
         shutil.rmtree(out, ignore_errors=True)
     return 0
+
+
+def dpkg(*args):
+    """dpkg with its complaint in the failure; while apt or another dpkg holds the database
+    (an upgrade in the background), it waits for it instead of failing."""
+    deadline = time.monotonic() + 120
+    while True:
+        done = subprocess.run(["dpkg", *args], capture_output=True, text=True)
+        if done.returncode == 0:
+            return
+        locked = "lock" in done.stderr and "locked by another process" in done.stderr
+        if not locked or time.monotonic() > deadline:
+            raise AssertionError(f"dpkg {' '.join(args)}: {done.stderr.strip()}")
+        time.sleep(1)
 
 
 if __name__ == "__main__":

@@ -24,7 +24,7 @@ const ExpectedTap kSingleKeys[] = {
   {"Button4", 0x72, 0x3D, false}, {"Button5", 0x73, 0x3E, false}, {"Button6", 0x74, 0x3F, false},
   {"Button7", 0x75, 0x40, false}, {"Button8", 0x76, 0x41, false}, {"Button9", 0x77, 0x42, false},
   {"Button10", 0x78, 0x43, false}, {"Button11", 0x79, 0x44, false}, {"Button12", 0x7A, 0x57, false},
-  {"Button13", 0x7B, 0x58, false}, {"Button14", 0x2C, 0x54, false}, {"Button16", 0x13, 0x45, false},
+  {"Button13", 0x7B, 0x58, false}, {"Button14", 0x2C, 0x37, true}, {"Button16", 0x13, 0x45, false},
   {"Button17", 0xC0, 0x29, false}, {"Button18", 0x31, 0x02, false}, {"Button19", 0x32, 0x03, false},
   {"Button20", 0x33, 0x04, false}, {"Button21", 0x34, 0x05, false}, {"Button22", 0x35, 0x06, false},
   {"Button23", 0x36, 0x07, false}, {"Button24", 0x37, 0x08, false}, {"Button25", 0x38, 0x09, false},
@@ -103,6 +103,37 @@ TEST_F(KeyboardTest, DualKeysFollowNumLockWithTwoSeparateReads) {
   }
 }
 
+// Windows and Wine answer 0 for the keypad digits; the PC keyboard's codes go out instead.
+TEST_F(KeyboardTest, KeypadDigitsTheSystemMapsToZeroCarryTheirPcScanCodes) {
+  Start();
+  keyboard().SetLock(kNumLock, true);
+  for (KeyByte digit = 0x60; digit <= 0x69; ++digit) keyboard().OverrideMapping(digit, 0);
+  const std::pair<const char*, std::vector<KeyEvent>> clicks[] = {
+      {"Button103", Tap(0x60, 0x52)}, {"Button88", Tap(0x61, 0x4F)}, {"Button89", Tap(0x62, 0x50)},
+      {"Button90", Tap(0x63, 0x51)},  {"Button72", Tap(0x64, 0x4B)}, {"Button73", Tap(0x65, 0x4C)},
+      {"Button74", Tap(0x66, 0x4D)},  {"Button55", Tap(0x67, 0x47)}, {"Button56", Tap(0x68, 0x48)},
+      {"Button57", Tap(0x69, 0x49)},
+  };
+  for (const auto& [control, expected] : clicks) {
+    SCOPED_TRACE(control);
+    keyboard().ClearLogs();
+    Click(control);
+    EXPECT_EQ(Events(), expected);
+  }
+}
+
+// Print Screen goes out as the PC keyboard sends it, E0 37, whatever the system maps it to
+// (Windows 0x54, Wine 0x37 without the flag).
+TEST_F(KeyboardTest, PrintScreenIsE037WhateverTheSystemMapsItTo) {
+  Start();
+  for (unsigned mapped : {0x54u, 0x37u, 0u}) {
+    keyboard().OverrideMapping(0x2C, mapped);
+    keyboard().ClearLogs();
+    Click("Button14");
+    EXPECT_EQ(Events(), (std::vector<KeyEvent>{{0x2C, 0x37, 1, 0}, {0x2C, 0x37, 3, 0}}));
+  }
+}
+
 TEST_F(KeyboardTest, DualKeysSendNothingWhileNumLockIsHeld) {
   Start();
   keyboard().HoldPhysically(kNumLock);
@@ -148,7 +179,7 @@ TEST(TapKey, ScanCodeIsZeroUntilAKeyIsMapped) {
   EXPECT_EQ(kScanCodeAtStart, 0);
 }
 
-TEST(TapKey, KeepsOnlyTheLowByteOfTheMappingAndSendsZeroAsIs) {
+TEST(TapKey, KeepsOnlyTheLowByteOfTheMappingAndSendsThePcCodeForZero) {
   SimulatedKeyboard keyboard;
   keyboard.OverrideMapping(0x41, 0xE11E);
   TapKey(keyboard, 0x41);
@@ -158,7 +189,7 @@ TEST(TapKey, KeepsOnlyTheLowByteOfTheMappingAndSendsZeroAsIs) {
   keyboard.ClearLogs();
   keyboard.OverrideMapping(0x41, 0);
   TapKey(keyboard, 0x41);
-  EXPECT_EQ(keyboard.Events(), Tap(0x41, 0x00));
+  EXPECT_EQ(keyboard.Events(), Tap(0x41, 0x1E));
 }
 
 // Each event takes its scan code from ScanCode as it stands at that call, so whatever changes

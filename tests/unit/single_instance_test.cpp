@@ -62,9 +62,10 @@ TEST_P(SecondCopyTest, SurfacesTheRunningCopyAndEndsWithoutAWindow) {
 
 INSTANTIATE_TEST_SUITE_P(Guard, SecondCopyTest,
                          testing::Values(
-                             // Raised without activation: no move, no size, no activate (0x13).
+                             // Raised without activation and without waiting for the running
+                             // copy: no move, no size, no activate, asynchronous (0x4013).
                              SecondCopyCase{
-                                 "Visible", false, {"IsIconic", "SetWindowPos 0 0 0 0 0 19"}},
+                                 "Visible", false, {"IsIconic", "SetWindowPos 0 0 0 0 0 16403"}},
                              // Restored without activation.
                              SecondCopyCase{"Minimized", true, {"IsIconic", "ShowWindow 4"}}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <tuple>
-
 #include "tests/unit/keyboard_fixture.h"
 
 namespace {
@@ -68,24 +66,37 @@ TEST_F(KeyboardTest, ATapWhileAModifierIsDownLandsBetweenItsPressAndRelease) {
                                    Release(0x41, 0x1E), Release(kControl, kControlScan)}));
 }
 
-TEST_F(KeyboardTest, TwoTogglesForOneKeyAreIndependent) {
+// The two toggles of a pair hold one key: it goes up with the last of them, in either order.
+TEST_F(KeyboardTest, APairOfTogglesLetsItsKeyGoWithTheLastOfThem) {
+  struct Pair {
+    const char* left;
+    const char* right;
+    KeyByte virtualKey;
+    KeyByte scanCode;
+  };
   Start();
-  for (auto [first, second, key, scan] : {std::tuple{"LeftShift", "Rshift", kShift, kShiftScan},
-                                          std::tuple{"Lctrl", "Rctrl", kControl, kControlScan},
-                                          std::tuple{"Lalt", "Ralt", kAlt, kAltScan}}) {
-    SCOPED_TRACE(first);
-    keyboard().ClearLogs();
-    Click(first);
-    Click(second);
-    Click(second);  // lets the key up although the first toggle still shows it down
-    EXPECT_TRUE(copy.Down(first));
-    EXPECT_EQ(copy.Style(first), FontStyleSet::Bold);
-    ASSERT_EQ(Events().size(), 3u);
-    EXPECT_FALSE(keyboard().Held(key));
-    Click(first);
-    ASSERT_EQ(Events().size(), 4u);
-    EXPECT_EQ(Events(), (std::vector<KeyEvent>{Press(key, scan), Press(key, scan),
-                                               Release(key, scan), Release(key, scan)}));
+  for (const Pair& pair :
+       {Pair{"LeftShift", "Rshift", kShift, kShiftScan},
+        Pair{"Lctrl", "Rctrl", kControl, kControlScan}, Pair{"Lalt", "Ralt", kAlt, kAltScan}}) {
+    for (bool firstDownLetGoFirst : {true, false}) {
+      SCOPED_TRACE(std::string(pair.left) + (firstDownLetGoFirst ? " let go first" : " last"));
+      keyboard().ClearLogs();
+      Click(pair.left);
+      Click(pair.right);
+      Click(firstDownLetGoFirst ? pair.left : pair.right);
+      EXPECT_TRUE(keyboard().Held(pair.virtualKey));
+      Click("Button60");  // "a" goes out with the key still held
+      Click(firstDownLetGoFirst ? pair.right : pair.left);
+      EXPECT_EQ(Events(), (std::vector<KeyEvent>{Press(pair.virtualKey, pair.scanCode),
+                                                 Press(pair.virtualKey, pair.scanCode),
+                                                 Press(0x41, 0x1E), Release(0x41, 0x1E),
+                                                 Release(pair.virtualKey, pair.scanCode)}));
+      EXPECT_FALSE(keyboard().AnyInjectedKeyHeld());
+      EXPECT_FALSE(copy.Down(pair.left));
+      EXPECT_FALSE(copy.Down(pair.right));
+      EXPECT_EQ(copy.Style(pair.left), FontStyleSet::Plain);
+      EXPECT_EQ(copy.Style(pair.right), FontStyleSet::Plain);
+    }
   }
 }
 

@@ -11,6 +11,7 @@ from harness.wine import KeyboardUnderWine
 
 ROLE_PUSHBUTTON, ROLE_INDICATOR = 0x2B, 0x27
 STATE_PRESSED, STATE_CHECKED = 0x8, 0x10
+STATE_INVISIBLE, STATE_FOCUSABLE = 0x8000, 0x100000
 
 NAMES = {
     "Button75": "Escape", "Button2": "F1", "Button14": "Print Screen", "Button30": "Backspace",
@@ -64,6 +65,11 @@ class ScreenReader(KeyboardUnderWine, unittest.TestCase):
         poll(lambda: not self.read()["LeftShift"][1] & STATE_PRESSED, what="Shift let go")
         self.assertEqual(self.read()["Button18"][3], "1")
         self.assertEqual(self.desktop.focused_window(), self.sink)
+
+    def test_the_hidden_backslash_holder_is_no_button_to_reach(self):
+        _, state, _, _ = self.read()["Button87"]
+        self.assertTrue(state & STATE_INVISIBLE, hex(state))
+        self.assertFalse(state & STATE_FOCUSABLE, hex(state))
 
     def test_a_lamp_is_an_indicator_on_while_its_lock_is(self):
         seen = self.read()

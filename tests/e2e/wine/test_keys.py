@@ -14,7 +14,8 @@ SYSDOWN, SYSUP = "WM_SYSKEYDOWN", "WM_SYSKEYUP"
 
 # One row per ordinary key, with Num Lock, Caps Lock and every modifier off: the virtual key
 # the sink sees, the scan code Wine maps it to, the extended bit, and the character it types
-# (None for none). Wine answers 0x37 for Print Screen where Windows answers 0x54.
+# (None for none). Print Screen goes out as a PC keyboard sends it, E0 37, though Wine maps it to
+# 0x37 without the flag (keypad *) and Windows to 0x54.
 # fmt: off
 ORDINARY_KEYS = [
     ("Button75", 0x1B, 0x01, 0, 0x1B),
@@ -24,7 +25,7 @@ ORDINARY_KEYS = [
     ("Button8", 0x76, 0x41, 0, None), ("Button9", 0x77, 0x42, 0, None),
     ("Button10", 0x78, 0x43, 0, None), ("Button11", 0x79, 0x44, 0, None),
     ("Button12", 0x7A, 0x57, 0, None), ("Button13", 0x7B, 0x58, 0, None),
-    ("Button14", 0x2C, 0x37, 0, None),
+    ("Button14", 0x2C, 0x37, 1, None),
     ("Button16", 0x13, 0x45, 0, None),
     ("Button17", 0xC0, 0x29, 0, ord("`")),
     ("Button18", 0x31, 0x02, 0, ord("1")), ("Button19", 0x32, 0x03, 0, ord("2")),
@@ -79,13 +80,14 @@ ORDINARY_KEYS = [
     ("Button104", 0x2E, 0x53, 0, None),
 ]
 
-# The same keys with Num Lock on: the numeric keys. Wine maps VK_NUMPAD0..9 to scan code 0.
+# The same keys with Num Lock on: the numeric keys. Wine maps VK_NUMPAD0..9 to scan code 0; they
+# go out with the keypad's own codes.
 NUMERIC_KEYPAD = [
-    ("Button55", 0x67, 0x00, 0, ord("7")), ("Button56", 0x68, 0x00, 0, ord("8")),
-    ("Button57", 0x69, 0x00, 0, ord("9")), ("Button72", 0x64, 0x00, 0, ord("4")),
-    ("Button73", 0x65, 0x00, 0, ord("5")), ("Button74", 0x66, 0x00, 0, ord("6")),
-    ("Button88", 0x61, 0x00, 0, ord("1")), ("Button89", 0x62, 0x00, 0, ord("2")),
-    ("Button90", 0x63, 0x00, 0, ord("3")), ("Button103", 0x60, 0x00, 0, ord("0")),
+    ("Button55", 0x67, 0x47, 0, ord("7")), ("Button56", 0x68, 0x48, 0, ord("8")),
+    ("Button57", 0x69, 0x49, 0, ord("9")), ("Button72", 0x64, 0x4B, 0, ord("4")),
+    ("Button73", 0x65, 0x4C, 0, ord("5")), ("Button74", 0x66, 0x4D, 0, ord("6")),
+    ("Button88", 0x61, 0x4F, 0, ord("1")), ("Button89", 0x62, 0x50, 0, ord("2")),
+    ("Button90", 0x63, 0x51, 0, ord("3")), ("Button103", 0x60, 0x52, 0, ord("0")),
     ("Button104", 0x6E, 0x53, 0, ord(".")),
 ]
 

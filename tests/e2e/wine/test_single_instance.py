@@ -5,6 +5,7 @@ and the focus, so the next click still types there. Made the foreground window b
 program, as Windows' taskbar does, it gives the foreground straight back."""
 
 import os
+import signal
 import time
 import unittest
 
@@ -107,6 +108,42 @@ class SingleInstance(unittest.TestCase):
             time.sleep(0.5)  # the Alt and Tab messages reach the sink before the click's
             check("Alt+Tab")
             self.assertIsNone(first.poll(), "the first copy ended")
+
+    def test_the_foreground_goes_back_to_the_application_switched_to_last(self):
+        with Desktop() as desktop, WineSession(desktop) as wine:
+            _, first, first_log = wine.start_sink()
+            _, keyboard = wine.start_keyboard()
+            # A second application, started and clicked into after the keyboard.
+            _, second, second_log = wine.start_sink("Second Sink")
+            x, y, width, height = desktop.geometry(second)
+            desktop.click(x + width // 2, y + height // 2)
+            poll(lambda: int(wine.probe().foreground["hwnd"], 16) == second_log.sink_window(),
+                 what="the second application in the foreground")
+            keyboard.click("Button41")
+            self.assertEqual([e[:2] for e in second_log.wait_for(3)], TYPED_E)
+            # As the taskbar does: the keyboard's application window made the foreground.
+            self.assertEqual(wine.run(setting("OSK_WINDOW_PROBE"), "activate").returncode, 0)
+            poll(lambda: int(wine.probe().foreground["hwnd"], 16) == second_log.sink_window(),
+                 what="the foreground back with the second application")
+            keyboard.click("Button41")
+            self.assertEqual([e[:2] for e in second_log.wait_for(6)], TYPED_E * 2)
+            self.assertEqual([e[:2] for e in first_log.messages()], [])
+            self.assertEqual(desktop.focused_window(), second)
+
+    def test_a_second_start_ends_while_the_running_copy_does_not_answer(self):
+        with Desktop() as desktop, WineSession(desktop) as wine:
+            first, _ = wine.start_keyboard()
+            first.send_signal(signal.SIGSTOP)
+            try:
+                second = wine.start(setting("OSK_PROGRAM"))
+                started = time.monotonic()
+                code = wait_for_exit(second, 20, "the second copy, the first one stopped")
+                print(f"the second copy ended {time.monotonic() - started:.2f} s after its start")
+            finally:
+                first.send_signal(signal.SIGCONT)
+            self.assertEqual(code, 0)
+            self.assertIsNone(first.poll())
+            self.assertEqual(wine.probe().form["visible"], "1")
 
 
 if __name__ == "__main__":

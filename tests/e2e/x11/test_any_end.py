@@ -39,7 +39,7 @@ class AnyEnd(unittest.TestCase):
             desk.run(["xdotool", "windowclose", str(keyboard.window)])
             self.assertEqual(wait_for_exit(process), 1)
             self.assertEqual(stderr_of(process).splitlines(),
-                             ["On-Screen Keyboard: another client destroyed the keyboard window"])
+                             ["onscreen-keyboard: another client destroyed the keyboard window"])
             self.assertEqual(desk.held_keys(), [])
             second, window = desk.start_keyboard()
             self.assertIsNone(second.poll())
@@ -61,13 +61,16 @@ class AnyEnd(unittest.TestCase):
             process, keyboard = self.start(desk)
             hold_every_toggle(desk, keyboard)
             watchdog = children(process.pid)[0]
-            # The watchdog holds the read end of its pipe (on 0, 1 and 2) and its own
-            # connection to the display, nothing of what the keyboard was started with.
+            # The watchdog holds the read end of its pipe (on 0 and 1), the keyboard's stderr,
+            # a handle on the keyboard's process and its own connection to the display, nothing
+            # else of what the keyboard was started with.
             files = open_files(watchdog)
             pipe = files[0]
             self.assertTrue(pipe.startswith("pipe:"))
-            self.assertEqual({fd: files[fd] for fd in (0, 1, 2)}, dict.fromkeys((0, 1, 2), pipe))
-            self.assertEqual(len(files), 4)
+            self.assertEqual({fd: files[fd] for fd in (0, 1)}, dict.fromkeys((0, 1), pipe))
+            self.assertEqual(files[2], open_files(process.pid)[2])
+            self.assertEqual(len(files), 5)
+            self.assertIn("anon_inode:[pidfd]", files.values())
             sockets = [f for f in files.values() if f.startswith("socket:")]
             self.assertEqual(len(sockets), 1)
             self.assertNotIn(sockets[0], open_files(process.pid).values())

@@ -57,13 +57,15 @@ class BadStart(unittest.TestCase):
     def test_no_usable_font(self):
         with X11Desktop() as desk:
             env = dict(desk.env, FONTCONFIG_FILE=os.path.join(HERE, "no-fonts.conf"))
-            self.assert_refused(desk, env, 'On-Screen Keyboard: no font matches "MS Sans Serif" '
+            self.assert_refused(desk, env, 'onscreen-keyboard: no font matches "MS Sans Serif" '
                                 f"or stands in for it on the X display {desk.display}")
 
 
 class DesktopDpi(unittest.TestCase):
     def test_xft_dpi_outside_48_to_480_is_replaced_by_96(self):
-        for value in ("inf", "1e-300", "0.01", "47", "481", "100000", "nan", "lots"):
+        # Text after the number, or a number in hex, is no setting either.
+        for value in ("inf", "1e-300", "0.01", "47", "481", "100000", "nan", "lots", "96abc",
+                      "0x60", "96 dpi"):
             with self.subTest(value), X11Desktop() as desk:
                 desk.run(["xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set",
                           "RESOURCE_MANAGER", f"Xft.dpi:\t{value}\n"])

@@ -1,22 +1,25 @@
-"""A thousand random clicks, toggles and lock keys among them, as fast as they can be sent:
-every press the target saw has its release, in order, nothing stays held, nothing crashes.
-The full ten thousand, with memory, run in bench/x11_stress_bench.py."""
+"""Random clicks, toggles and lock keys among them, paced as a person clicks: the sink received
+exactly the presses, releases and characters the clicks sent, each press had its release in
+order, nothing stays held, nothing crashed. The full run, with memory, is
+bench/x11_stress_bench.py."""
 
 import os
 import unittest
 
-from harness import x11_stress as stress
+from harness import stress
+from harness import x11_stress
+
+CLICKS = int(os.environ.get("OSK_STRESS_CLICKS", "400"))
 
 
 class Stress(unittest.TestCase):
-    def test_random_clicks_leave_every_key_released(self):
-        result = stress.run(int(os.environ.get("OSK_STRESS_CLICKS", "1000")))
-        print(f"stress: {result.clicks} clicks in {result.seconds:.1f} s; the target saw "
-              f"{result.presses} presses and {result.releases} releases "
-              f"({stress.orphan_releases(result.events)} releases whose press the server took)")
-        self.assertEqual(result.exit_code, 0)
-        self.assertEqual(stress.unpaired(result.events)[:10], [])
-        self.assertEqual(result.held, [])
+    def test_every_click_arrives_and_nothing_stays_held(self):
+        figures = x11_stress.run(CLICKS)
+        stress.report(figures)
+        self.assertEqual(figures["exit_code"], 0)
+        self.assertEqual(stress.differences(figures), [])
+        self.assertEqual(figures["faults"][:10], [])
+        self.assertEqual(figures["held"], [])
 
 
 if __name__ == "__main__":

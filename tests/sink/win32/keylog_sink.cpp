@@ -75,7 +75,10 @@ LRESULT CALLBACK SinkProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  if (__argc != 2) return 2;
+  if (__argc != 2 && __argc != 3) return 2;
+  // A second sink, a second application to switch to, has a title of its own and stands beside
+  // the first.
+  const bool second = __argc == 3;
   logFile = CreateFileA(__argv[1], GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
   if (logFile == INVALID_HANDLE_VALUE) return 3;
@@ -88,8 +91,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   windowClass.lpszClassName = "KeyLogSink";
   RegisterClassA(&windowClass);
   // Well clear of the keyboard, so the pointer never crosses it on the way to a key.
-  HWND window = CreateWindowExA(0, "KeyLogSink", "Key Log Sink", WS_OVERLAPPEDWINDOW, 20, 20, 400,
-                                300, nullptr, nullptr, instance, nullptr);
+  HWND window =
+      CreateWindowExA(0, "KeyLogSink", second ? __argv[2] : "Key Log Sink", WS_OVERLAPPEDWINDOW,
+                      second ? 440 : 20, 20, 400, 300, nullptr, nullptr, instance, nullptr);
   char line[64];
   std::snprintf(line, sizeof line, "ready hwnd=%016llX\n",
                 static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(window)));
