@@ -17,15 +17,25 @@ from harness.leftovers import end_group, environment_of, group_members, note_mad
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-# How each window manager is started. xfwm4 keeps its settings in xfconf, which it reaches over
-# the session's D-Bus; an Xfce session has one, so it gets a bus of its own here. The bus starts
-# services of its own (xfconfd, the accessibility bus), so the window manager runs in a process
-# group of its own, and the whole group is ended with the desktop.
+# How each window manager is started. xfwm4 keeps its settings in xfconf, and metacity and mutter
+# theirs in GSettings, which they reach over the session's D-Bus; their sessions have one, so
+# they get a bus of their own here. mutter runs as GNOME on Xorg runs it, as the X11 window and
+# compositing manager. The bus starts services of its own (xfconfd, the accessibility bus), so
+# the window manager runs in a process group of its own, and the whole group is ended with the
+# desktop.
 WINDOW_MANAGERS = {
     "openbox": ["openbox"],
     "fluxbox": ["fluxbox"],
     "xfwm4": ["dbus-run-session", "--", "xfwm4"],
+    "metacity": ["dbus-run-session", "--", "metacity"],
+    "mutter": ["dbus-run-session", "--", "mutter", "--x11", "--replace"],
+    "i3": ["i3"],
+    "jwm": ["jwm"],
+    "icewm": ["icewm"],
 }
+
+# i3 sets no work area.
+WITHOUT_WORK_AREA = ("i3",)
 
 
 class Timeout(AssertionError):
@@ -95,6 +105,8 @@ class Desktop:
             self.groups.append(manager.pid)
             poll(self._window_manager_running, what=self.window_manager)
             self._note_session_buses(manager.pid)
+            if self.window_manager == "i3":
+                self._dismiss_i3_wizard()
         return self
 
     # A session bus listens in /tmp whatever TMPDIR says.
@@ -128,7 +140,20 @@ class Desktop:
     def _window_manager_running(self):
         out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK", "_NET_WORKAREA"],
                        check=False)
-        return "window id" in out and "_NET_WORKAREA(CARDINAL)" in out
+        return "window id" in out and ("_NET_WORKAREA(CARDINAL)" in out
+                                       or self.window_manager in WITHOUT_WORK_AREA)
+
+    # A new user's first i3 asks, with the keyboard grabbed, whether to write a configuration of
+    # their own; Escape keeps the one the package installs, as this desktop must.
+    def _dismiss_i3_wizard(self):
+        def wizard_focused():
+            focused = self.focused_window()
+            out = self.run(["xprop", "-id", str(focused), "_NET_WM_NAME"], check=False)
+            return focused if '"i3: first configuration"' in out else None
+
+        wizard = poll(wizard_focused, timeout=20, what="i3's first-start question")
+        self.run(["xdotool", "key", "Escape"])
+        poll(lambda: self.focused_window() != wizard, what="the question to close")
 
     def start(self, argv, **kwargs):
         """Starts a program on this desktop; it is ended with the desktop."""
@@ -223,6 +248,18 @@ class Desktop:
         out = self.run(["xprop", "-root", "_NET_WORKAREA"])
         x, y, width, height = (int(v) for v in out.split("=")[1].split(",")[:4])
         return x, y, x + width, y + height
+
+    def wait_for_frame_in_work_area(self, window):
+        """The window's frame, once it lies wholly inside the work area."""
+        left, top, right, bottom = self.work_area()
+
+        def inside():
+            frame = self.frame(window)
+            fits = (frame[0] >= left and frame[1] >= top and frame[2] <= right
+                    and frame[3] <= bottom)
+            return frame if fits else None
+
+        return poll(inside, what="the frame inside the work area")
 
     def screenshot(self, path, window=None):
         """Saves the root window, or one window, as PNG."""

@@ -48,6 +48,17 @@ class X11SinkLog(SinkLog):
     def focus_changes(self):
         return [line.split()[0] for line in self.lines() if line.startswith("focus")]
 
+    def keys_up_to(self, letter, before=0):
+        """The key events after the first `before`, once `letter` has come up and every key
+        that went down has come up again."""
+        def closed():
+            new = self.keys()[before:]
+            ups = [key for key in new if key["kind"] == "release"]
+            done = any(key["name"].lower() == letter for key in ups) and 2 * len(ups) == len(new)
+            return new if done else None
+
+        return poll(closed, what=f"the closing {letter}")
+
 
 class Win32SinkLog(SinkLog):
     """The Win32 sink's lines: the keyboard messages its window received, in order."""

@@ -14,6 +14,8 @@ from harness.settings import setting
 from harness.sinks import X11SinkLog
 
 SINK_TITLE = "x11 keylog sink"
+# The colour of the form between its controls.
+FORM_GROUND = (0, 120, 215)
 
 
 class X11Desktop(Desktop):
@@ -27,6 +29,12 @@ class X11Desktop(Desktop):
         process = self.start([setting("OSK_PROGRAM")], **kwargs)
         window = self.wait_for_window(self.layout.title)
         self.wait_until_viewable(window)
+        # A compositing manager shows a mapped window once it has composited it; a click before
+        # that, which no user could aim, was lost under mutter on a busy machine. The form's
+        # corner is its ground at any scale.
+        if self.window_manager == "mutter":
+            x, y, _, _ = self.geometry(window)
+            poll(lambda: self.pixel(x + 1, y + 1) == FORM_GROUND, what="the keyboard on screen")
         return process, Keyboard(self, window, self.layout)
 
     def start_sink(self):

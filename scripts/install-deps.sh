@@ -15,12 +15,16 @@ demo=(xvfb openbox xdotool x11-utils imagemagick python3)
 # The other window managers the tests run the keyboard under, each with what its stock
 # configuration calls on: fluxbox sets its wallpaper with feh (which it recommends), openbox's
 # Print runs scrot, xfwm4 reads its settings from xfconf over a D-Bus session of its own; setxkbmap
-# switches layouts under a running keyboard.
-desktops=(fluxbox feh xfwm4 xfconf dbus-daemon scrot x11-xkb-utils)
+# switches layouts under a running keyboard (and xkbcomp reads them back). metacity and mutter
+# read their settings' schemas over a D-Bus session of their own; i3 is the package its users
+# install (its bar, status line and first-start question); wmctrl switches workspaces;
+# mousepad (GTK) and featherpad (Qt) are the editors typed into.
+desktops=(fluxbox feh xfwm4 xfconf dbus-daemon dbus-x11 scrot x11-xkb-utils metacity mutter
+          gsettings-desktop-schemas i3 jwm icewm wmctrl mousepad featherpad)
 # The Wayland desktops: headless sway as Debian sets it up (its stock configuration names a
-# wallpaper from sway-backgrounds), grim for the pixels, and the applications typed into: foot,
-# Mousepad (GTK 3) and FeatherPad (Qt 5, whose Wayland backend is qtwayland5).
-wayland=(sway sway-backgrounds grim foot mousepad featherpad qtwayland5)
+# wallpaper from sway-backgrounds), grim for the pixels, foot typed into, and Qt's Wayland backend
+# for featherpad (the GTK and Qt editors are among the desktops' packages above).
+wayland=(sway sway-backgrounds grim foot qtwayland5)
 test=("${build[@]}" "${demo[@]}" libgtest-dev libbenchmark-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
       wine64 fonts-wine xterm clang-format strace dpkg-dev file libxdamage-dev libxres-dev
       "${desktops[@]}" "${wayland[@]}" nsis lintian appstream man-db)

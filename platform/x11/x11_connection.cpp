@@ -207,9 +207,12 @@ X11Connection::X11Connection() {
 
   const char* names[] = {"WM_PROTOCOLS",
                          "WM_DELETE_WINDOW",
+                         "WM_TAKE_FOCUS",
                          "WM_STATE",
                          "_NET_WM_STATE",
                          "_NET_WM_STATE_ABOVE",
+                         "_NET_WM_STATE_STICKY",
+                         "_NET_WM_DESKTOP",
                          "_NET_WM_NAME",
                          "_NET_WM_ICON",
                          "_NET_WM_PID",
@@ -219,11 +222,12 @@ X11Connection::X11Connection() {
                          "_ONSCREEN_KEYBOARD_WINDOW_CLASS",
                          "_ONSCREEN_KEYBOARD_WINDOW_TEXT",
                          "_ONSCREEN_KEYBOARD_MAIN_WINDOW"};
-  Atom* slots[] = {&atoms_.wmProtocols,  &atoms_.wmDeleteWindow,  &atoms_.wmState,
-                   &atoms_.netWmState,   &atoms_.netWmStateAbove, &atoms_.netWmName,
-                   &atoms_.netWmIcon,    &atoms_.netWmPid,        &atoms_.netActiveWindow,
-                   &atoms_.motifWmHints, &atoms_.utf8String,      &atoms_.windowClass,
-                   &atoms_.windowText,   &atoms_.mainWindow};
+  Atom* slots[] = {&atoms_.wmProtocols,      &atoms_.wmDeleteWindow, &atoms_.wmTakeFocus,
+                   &atoms_.wmState,          &atoms_.netWmState,     &atoms_.netWmStateAbove,
+                   &atoms_.netWmStateSticky, &atoms_.netWmDesktop,   &atoms_.netWmName,
+                   &atoms_.netWmIcon,        &atoms_.netWmPid,       &atoms_.netActiveWindow,
+                   &atoms_.motifWmHints,     &atoms_.utf8String,     &atoms_.windowClass,
+                   &atoms_.windowText,       &atoms_.mainWindow};
   static_assert(std::size(names) == std::size(slots));
   Atom interned[std::size(names)];
   XInternAtoms(display_, const_cast<char**>(names), static_cast<int>(std::size(names)), False,

@@ -15,9 +15,12 @@
 struct X11Atoms {
   Atom wmProtocols;
   Atom wmDeleteWindow;
+  Atom wmTakeFocus;
   Atom wmState;
   Atom netWmState;
   Atom netWmStateAbove;
+  Atom netWmStateSticky;
+  Atom netWmDesktop;
   Atom netWmName;
   Atom netWmIcon;
   Atom netWmPid;

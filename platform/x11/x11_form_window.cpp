@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_window_manager.h"
 #include "toolkit/application.h"
 #include "toolkit/platform_events.h"
 
@@ -198,8 +199,12 @@ void X11FormWindow::SetWindowManagerHints(Window applicationWindow) {
   size.min_height = size.max_height = height_;
   size.win_gravity = NorthWestGravity;  // Left and Top place the frame's outer corner
 
-  // No input: the window manager never gives the keyboard window the focus, so the window the
-  // user types into keeps it through every click.
+  // No input, and WM_TAKE_FOCUS below: ICCCM's globally active model. Input False alone leaves
+  // the focus where it is under most window managers, but metacity, mutter and i3 then give it
+  // to the clicked window or its frame; offered WM_TAKE_FOCUS, they leave the choice to the
+  // window, which ignores the offer, so the window the user types into keeps the focus. jwm
+  // alone, offered it, makes the clicked keyboard its active window, the one its Alt+F4 closes:
+  // there the input hint alone is the model that leaves everything to the application.
   XWMHints wm{};
   wm.flags = InputHint | StateHint | WindowGroupHint;
   wm.input = False;
@@ -217,12 +222,14 @@ void X11FormWindow::SetWindowManagerHints(Window applicationWindow) {
   XSetWMProperties(display, window_, &name, &name, nullptr, 0, &size, &wm, &resource);
   WriteTextProperty(display, window_, atoms.netWmName, atoms.utf8String, form_.Caption);
 
-  Atom protocols[] = {atoms.wmDeleteWindow};
-  XSetWMProtocols(display, window_, protocols, 1);
-  if (form_.StayOnTop) {
-    WriteLongProperty(display, window_, atoms.netWmState, XA_ATOM,
-                      {static_cast<long>(atoms.netWmStateAbove)});
-  }
+  Atom protocols[] = {atoms.wmDeleteWindow, atoms.wmTakeFocus};
+  const bool takeFocus = WindowManagerName(display) != "JWM";
+  XSetWMProtocols(display, window_, protocols, takeFocus ? 2 : 1);
+  // On every workspace: the user types on each of them. 0xFFFFFFFF is "all desktops".
+  std::vector<long> states{static_cast<long>(atoms.netWmStateSticky)};
+  if (form_.StayOnTop) states.push_back(static_cast<long>(atoms.netWmStateAbove));
+  WriteLongProperty(display, window_, atoms.netWmState, XA_ATOM, states);
+  WriteLongProperty(display, window_, atoms.netWmDesktop, XA_CARDINAL, {0xFFFFFFFFL});
   WriteLongProperty(display, window_, atoms.motifWmHints, atoms.motifWmHints,
                     {kMotifFunctionsAndDecorations, kMotifMove | kMotifMinimize | kMotifClose,
                      kMotifBorder | kMotifTitle | kMotifMenu | kMotifMinimizeButton, 0, 0});

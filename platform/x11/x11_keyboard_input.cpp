@@ -34,7 +34,7 @@ void X11HeldModifiers::Press(KeyByte virtualKey, KeyCode keycode) {
   if (slot == nullptr || slot->held) return;
   slot->held = true;
   slot->keycode = keycode;
-  if (!pointerInside_) PressInServer(*slot);
+  if (!pointerInside_ && virtualKey != vk::Menu) PressInServer(*slot);
 }
 
 // A release of a key the server does not hold from us is not sent: it could only be taken for
@@ -47,9 +47,9 @@ void X11HeldModifiers::Release(KeyByte virtualKey) {
 }
 
 void X11HeldModifiers::BeforeKeyPress() {
-  if (pointerInside_ && !aroundKey_) {
+  if (!aroundKey_) {
     aroundKey_ = true;
-    HoldInServer();
+    HoldInServer(true);
   }
   altAlone_ = false;
 }
@@ -57,7 +57,7 @@ void X11HeldModifiers::BeforeKeyPress() {
 void X11HeldModifiers::AfterKeyRelease() {
   if (!aroundKey_) return;
   aroundKey_ = false;
-  if (pointerInside_) LetGoInServer();
+  LetGoInServer(pointerInside_);
 }
 
 void X11HeldModifiers::TellWatchdog() {
@@ -72,21 +72,23 @@ void X11HeldModifiers::SetPointerInside(bool inside) {
   pointerInside_ = inside;
   if (aroundKey_) return;
   if (inside) {
-    LetGoInServer();
+    LetGoInServer(true);
   } else {
-    HoldInServer();
+    HoldInServer(false);
   }
 }
 
-void X11HeldModifiers::HoldInServer() {
+void X11HeldModifiers::HoldInServer(bool withAlt) {
   for (Slot& slot : slots_) {
-    if (slot.held && !slot.inServer) PressInServer(slot);
+    if (slot.held && !slot.inServer && (withAlt || slot.virtualKey != vk::Menu)) {
+      PressInServer(slot);
+    }
   }
 }
 
-void X11HeldModifiers::LetGoInServer() {
+void X11HeldModifiers::LetGoInServer(bool all) {
   for (auto slot = slots_.rbegin(); slot != slots_.rend(); ++slot) {
-    if (slot->inServer) ReleaseInServer(*slot);
+    if (slot->inServer && (all || slot->virtualKey == vk::Menu)) ReleaseInServer(*slot);
   }
 }
 

@@ -19,10 +19,13 @@
 
 // Shift, Ctrl and Alt as the toggles hold them. Window managers bind Alt+click (and openbox
 // Shift+click on its buttons) to their own actions, so while the pointer is over the keyboard
-// window the server must not hold them, or the clicks never reach the keyboard. A held modifier
-// is therefore held in the server only while the pointer is elsewhere, where it works on the
-// physical keys and on clicks in other windows as a held key does, and around each key sent
-// while the pointer is over the keyboard.
+// window the server must not hold them, or the clicks never reach the keyboard. Shift and Ctrl
+// are held in the server while the pointer is elsewhere, where they work on the physical keys
+// and on clicks in other windows as held keys do, and around each key sent. Alt is held in the
+// server only around each key sent: held while the pointer is away, it would still be down when
+// a touch tap brings the pointer back and presses in one request, before the keyboard hears of
+// the pointer's return, and the window manager's Alt+click would take that press. An Alt+click
+// in another window is the window manager's on nearly every desktop anyway.
 class X11HeldModifiers {
  public:
   // The watchdog, when there is one, hears of every key this holds in the server.
@@ -31,7 +34,7 @@ class X11HeldModifiers {
   X11HeldModifiers(const X11HeldModifiers&) = delete;
   X11HeldModifiers& operator=(const X11HeldModifiers&) = delete;
   // A key pressed through XTest stays held after its client is gone.
-  ~X11HeldModifiers() { LetGoInServer(); }
+  ~X11HeldModifiers() { LetGoInServer(true); }
 
   // Whether the key is one of those the toggles hold.
   static bool IsModifier(KeyByte virtualKey);
@@ -59,8 +62,10 @@ class X11HeldModifiers {
   Slot* SlotOf(KeyByte virtualKey);
   void PressInServer(Slot& slot);
   void ReleaseInServer(Slot& slot);
-  void HoldInServer();
-  void LetGoInServer();
+  // Alt too, or Shift and Ctrl only.
+  void HoldInServer(bool withAlt);
+  // Every key held, or Alt only.
+  void LetGoInServer(bool all);
   void Send(KeyCode keycode, bool press);
 
   Display* display_;

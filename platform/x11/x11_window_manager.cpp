@@ -89,6 +89,15 @@ double ScaleInto(int width, int height, int roomWidth, int roomHeight) {
 
 }  // namespace
 
+std::string WindowManagerName(Display* display) {
+  const std::vector<long> check = ReadLongProperty(
+      display, DefaultRootWindow(display), XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False));
+  if (check.empty() || check[0] == 0) return {};
+  return ReadTextProperty(display, static_cast<Window>(check[0]),
+                          XInternAtom(display, "_NET_WM_NAME", False))
+      .value_or("");
+}
+
 std::optional<X11FrameExtents> RequestFrameExtents(Display* display, int screen, Window window) {
   const Window root = RootWindow(display, screen);
   if (!WindowManagerRuns(display, root)) return X11FrameExtents{};

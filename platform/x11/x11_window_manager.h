@@ -6,11 +6,16 @@
 #include <X11/Xlib.h>
 
 #include <optional>
+#include <string>
 
 // Asks the window manager to raise `window` as a pager asks (_NET_ACTIVE_WINDOW with source 2):
 // window managers grant that without their focus-stealing rules, and fluxbox raises a window
 // that takes no focus only so. The keyboard window never takes the focus either way.
 void AskToRaiseAsPager(Display* display, Window window, Atom netActiveWindow);
+
+// The running window manager's name for itself (_NET_WM_NAME on its _NET_SUPPORTING_WM_CHECK
+// window); empty without one.
+std::string WindowManagerName(Display* display);
 
 // The frame a window manager puts around a window, on each side.
 struct X11FrameExtents {

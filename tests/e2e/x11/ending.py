@@ -17,11 +17,11 @@ def hold_every_toggle(desk, keyboard):
     """Puts the six toggles down; returns the keycodes the server then holds."""
     for toggle in TOGGLES:
         keyboard.click(toggle)
-    # The server holds them once the pointer is off the keyboard. Shift, Ctrl and Alt, each held
-    # by two toggles: three keys down.
+    # The server holds Shift and Ctrl once the pointer is off the keyboard (Alt only around the
+    # keys sent), each held by two toggles: two keys down.
     desk.move_pointer(5, 5)
-    return poll(lambda: (lambda held: held if len(held) == 3 else None)(desk.held_keys()),
-                what="three modifiers held by the six toggles")
+    return poll(lambda: (lambda held: held if len(held) == 2 else None)(desk.held_keys()),
+                what="two modifiers held by the six toggles")
 
 
 def children(pid):

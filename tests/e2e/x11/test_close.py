@@ -14,9 +14,10 @@ class Close(unittest.TestCase):
                 process, keyboard = desk.start_keyboard()
                 for toggle in ("LeftShift", "Lctrl", "Ralt"):
                     keyboard.click(toggle)
-                # The server holds them once the pointer is off the keyboard.
+                # The server holds Shift and Ctrl once the pointer is off the keyboard; Alt it
+                # holds only around the keys sent.
                 desk.move_pointer(5, 5)
-                poll(lambda: len(desk.held_keys()) == 3, what="three modifiers held")
+                poll(lambda: len(desk.held_keys()) == 2, what="two modifiers held")
                 if how == "SIGTERM":
                     process.send_signal(signal.SIGTERM)
                 else:

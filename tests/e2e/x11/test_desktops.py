@@ -1,5 +1,6 @@
-"""The keyboard under a window manager as its users run it (OSK_WINDOW_MANAGER: openbox, fluxbox
-or xfwm4, each with its stock configuration, which binds Alt+click to moving a window):
+"""The keyboard under a window manager as its users run it (OSK_WINDOW_MANAGER: openbox, fluxbox,
+xfwm4, metacity, mutter, jwm or icewm, each with its stock configuration, most of which bind
+Alt+click to moving a window):
 
 - a held toggle never locks the keyboard out, and the focused application receives each key
   with exactly the modifiers held, and no lone Alt when nothing was typed;
@@ -34,10 +35,14 @@ TOGGLES = {
     "Ralt": ("Alt_L", MOD1_MASK, "e", "e"),
 }
 
-# Whether the keyboard stays visible over a focused fullscreen window: xfwm4 keeps a window that
-# stays on top above it, fluxbox raises the keyboard over it when asked, openbox stacks the
-# fullscreen window above everything.
-ABOVE_FULLSCREEN = {"openbox": False, "fluxbox": True, "xfwm4": True}
+# Whether the keyboard stays visible over a focused fullscreen window: xfwm4, mutter and icewm
+# keep a window that stays on top above it, fluxbox raises the keyboard over it when asked,
+# openbox, metacity and jwm stack the fullscreen window above everything.
+ABOVE_FULLSCREEN = {"openbox": False, "fluxbox": True, "xfwm4": True, "metacity": False,
+                    "mutter": True, "jwm": False, "icewm": True}
+
+# The checks that do not depend on the window manager run under the first three only.
+ALL_CHECKS = WINDOW_MANAGER in ("openbox", "fluxbox", "xfwm4")
 
 
 def picture(desk, window):
@@ -71,16 +76,8 @@ class HeldToggles(unittest.TestCase):
         if then:
             then()
         self.keyboard.click("Button41")
-        def closed(keys):
-            # "e" came up, and every key that went down came up again.
-            new = keys[before:]
-            ups = [k for k in new if k["kind"] == "release"]
-            done = any(k["name"] in ("e", "E") for k in ups) and 2 * len(ups) == len(new)
-            return keys if done else None
-
-        keys = poll(lambda: closed(self.log.keys()), what="the closing e")
         return [(k["kind"], k["name"], k["state"] & MODIFIER_MASKS, k["text"])
-                for k in keys[before:]]
+                for k in self.log.keys_up_to("e", before)]
 
     def assert_keyboard_untouched(self):
         self.assertEqual(self.desk.geometry(self.keyboard.window), self.place)
@@ -102,34 +99,26 @@ class HeldToggles(unittest.TestCase):
                 self.assertEqual(picture(self.desk, self.keyboard.window), up)
                 self.assert_keyboard_untouched()
 
-    def test_off_the_keyboard_the_server_holds_the_toggles(self):
-        ctrl, alt = self.desk.probe("keycode", "Control_L"), self.desk.probe("keycode", "Alt_L")
+    def test_off_the_keyboard_the_server_holds_shift_and_ctrl_never_alt(self):
+        ctrl = self.desk.probe("keycode", "Control_L")
         self.keyboard.click("Lctrl")
         self.keyboard.click("Lalt")
         self.desk.move_pointer(*centre_of(self.desk, self.sink))
-        poll(lambda: sorted(self.desk.held_keys()) == sorted([ctrl, alt]),
-             what="Ctrl and Alt held off the keyboard")
+        poll(lambda: self.desk.held_keys() == [ctrl], what="Ctrl alone held off the keyboard")
         self.desk.move_pointer(*self.keyboard.centre("Button95"))
-        poll(lambda: self.desk.held_keys() == [], what="Ctrl and Alt let go over the keyboard")
+        poll(lambda: self.desk.held_keys() == [], what="Ctrl let go over the keyboard")
         self.events_of("Lctrl", "Lalt")
         self.assert_keyboard_untouched()
 
-    def test_alt_held_off_the_keyboard_and_back_types_nothing_alone(self):
+    def test_alt_goes_down_only_around_the_key_it_changes(self):
         def out_and_back():
             self.desk.move_pointer(*centre_of(self.desk, self.sink))
-            poll(lambda: self.desk.held_keys() != [], what="Alt held off the keyboard")
             self.desk.move_pointer(*self.keyboard.centre("Button95"))
-            poll(lambda: self.desk.held_keys() == [], what="Alt let go over the keyboard")
 
         events = self.events_of("Ralt", then=out_and_back)
-        # An Alt pressed and released alone opens an application's menu bar: a Ctrl tap goes
-        # between.
-        self.assertEqual(events[:4], [("press", "Alt_L", 0, ""), ("press", "Control_L", MOD1_MASK, ""),
-                                      ("release", "Control_L", MOD1_MASK | CONTROL_MASK, ""),
-                                      ("release", "Alt_L", MOD1_MASK, "")])
-        self.assertEqual(events[4:], [("press", "Alt_L", 0, ""), ("press", "e", MOD1_MASK, "e"),
-                                      ("release", "e", MOD1_MASK, "e"),
-                                      ("release", "Alt_L", MOD1_MASK, "")])
+        self.assertEqual(events, [("press", "Alt_L", 0, ""), ("press", "e", MOD1_MASK, "e"),
+                                  ("release", "e", MOD1_MASK, "e"),
+                                  ("release", "Alt_L", MOD1_MASK, "")])
         self.events_of("Ralt")
         self.assert_keyboard_untouched()
 
@@ -172,6 +161,7 @@ class CloseBoxWithShiftHeld(unittest.TestCase):
             self.assertEqual(desk.held_keys(), [])
 
 
+@unittest.skipUnless(ALL_CHECKS, "the window manager has no part in it")
 class LayoutSwitch(unittest.TestCase):
     def test_the_keys_follow_a_layout_switched_under_them(self):
         with X11Desktop(window_manager=WINDOW_MANAGER) as desk:
@@ -194,6 +184,7 @@ class LayoutSwitch(unittest.TestCase):
                                       int(desk.probe("keycode", "y"))])
 
 
+@unittest.skipUnless(ALL_CHECKS, "the window manager has no part in it")
 class LocksFromOutside(unittest.TestCase):
     def test_lamps_and_legends_follow_a_lock_changed_by_another_hand(self):
         with X11Desktop(window_manager=WINDOW_MANAGER) as desk:
@@ -242,17 +233,9 @@ class WorkArea(unittest.TestCase):
             desk.run(["xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set",
                       "RESOURCE_MANAGER", "Xft.dpi:\t144\n"])
             _, keyboard = desk.start_keyboard()
-            left, top, right, bottom = desk.work_area()
-
-            def frame_inside():
-                frame = desk.frame(keyboard.window)
-                inside = (frame[0] >= left and frame[1] >= top and frame[2] <= right
-                          and frame[3] <= bottom)
-                return frame if inside else None
-
-            frame = poll(frame_inside, what="the frame inside the work area")
+            frame = desk.wait_for_frame_in_work_area(keyboard.window)
             # Moved the least distance: up to the bottom edge, and not sideways.
-            self.assertEqual(frame[3], bottom)
+            self.assertEqual(frame[3], desk.work_area()[3])
             self.assertEqual(frame[0], scaled(desk.layout.origin[0], 1.5))
 
 

@@ -44,7 +44,7 @@ class Window(unittest.TestCase):
         props = self.xprop()
         self.assertIn("Client accepts input or input focus: False", props)
         self.assertRegex(props, r"_NET_WM_STATE\(ATOM\) = .*_NET_WM_STATE_ABOVE")
-        self.assertRegex(props, r"WM_PROTOCOLS\(ATOM\): protocols  WM_DELETE_WINDOW\n")
+        self.assertRegex(props, r"WM_PROTOCOLS\(ATOM\): protocols  WM_DELETE_WINDOW, WM_TAKE_FOCUS\n")
         self.assertIn('WM_CLASS(STRING) = "onscreen-keyboard", "Onscreen-keyboard"', props)
         self.assertIn(f'_NET_WM_NAME(UTF8_STRING) = "{self.layout.title}"', props)
         width, height = self.layout.client_size

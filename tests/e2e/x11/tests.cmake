@@ -21,9 +21,20 @@ foreach(script every_key modifiers_and_locks window clicks xterm single_instance
 endforeach()
 
 # Held toggles, layout switches, locks changed from outside, the work area and fullscreen
-# windows under each window manager the keyboard is tried with, as its package sets it up.
-foreach(window_manager openbox fluxbox xfwm4)
+# windows under each window manager the keyboard is tried with, as its package sets it up. i3
+# sets neither frame extents nor a work area, and binds Alt with the letters these checks type.
+foreach(window_manager openbox fluxbox xfwm4 metacity mutter jwm icewm)
   add_e2e_test(x11_e2e.desktops.${window_manager} ${CMAKE_CURRENT_LIST_DIR}/test_desktops.py
+               ARGS -v
+               ENVIRONMENT ${X11_E2E_ENVIRONMENT} OSK_WINDOW_MANAGER=${window_manager}
+               PROPERTIES TIMEOUT 240 LABELS e2e)
+endforeach()
+
+# What the window manager decides (the focus, touch taps, workspaces) under each one the keyboard
+# is tried with, with the applications a user types into.
+foreach(window_manager openbox fluxbox xfwm4 metacity mutter i3 jwm icewm)
+  add_e2e_test(x11_e2e.window_managers.${window_manager}
+               ${CMAKE_CURRENT_LIST_DIR}/test_window_managers.py
                ARGS -v
                ENVIRONMENT ${X11_E2E_ENVIRONMENT} OSK_WINDOW_MANAGER=${window_manager}
                PROPERTIES TIMEOUT 240 LABELS e2e)
