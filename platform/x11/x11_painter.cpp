@@ -462,7 +462,7 @@ X11Fonts::X11Fonts(const X11Connection& connection, const TForm& form)
       scale_(connection.scale()) {
   plain_ = Open(false, false);
   if (CrowdsAKey(form, plain_)) {
-    XftFont* condensed = Open(false, true);
+    XftFont* condensed = OpenCondensedOf(plain_);
     if (condensed != nullptr) {
       XftFontClose(display_, plain_);
       plain_ = condensed;
@@ -492,6 +492,80 @@ XftFont* X11Fonts::Open(bool bold, bool condensed) const {
                      XftTypeDouble, pixelSize_, XFT_WEIGHT, XftTypeInteger,
                      bold ? XFT_WEIGHT_BOLD : FC_WEIGHT_REGULAR, FC_WIDTH, XftTypeInteger,
                      condensed ? FC_WIDTH_CONDENSED : FC_WIDTH_NORMAL, nullptr);
+}
+
+namespace {
+
+bool HasFamily(FcPattern* font, const FcChar8* family) {
+  FcChar8* name = nullptr;
+  for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+    if (FcStrCmpIgnoreCase(name, family) == 0) return true;
+  }
+  return false;
+}
+
+int IntegerOf(FcPattern* pattern, const char* object) {
+  int value = -1;
+  FcPatternGetInteger(pattern, object, 0, &value);
+  return value;
+}
+
+}  // namespace
+
+// What fontconfig picks for a condensed request is, once the plain request found a regular
+// upright face of a family, the face of that family, upright and regular, whose width is nearest
+// the condensed one, as family ranks above slant, weight and width: that face is taken from the
+// font list and prepared for the request as fontconfig's own match prepares it, without scoring
+// every font of the system a second time. Anything less clear (two faces as near, a variable
+// font, a plain face of another weight or slant) asks fontconfig.
+XftFont* X11Fonts::OpenCondensedOf(XftFont* plain) const {
+  FcChar8* family = nullptr;
+  if (FcPatternGetString(plain->pattern, FC_FAMILY, 0, &family) != FcResultMatch ||
+      IntegerOf(plain->pattern, FC_WEIGHT) != FC_WEIGHT_REGULAR ||
+      IntegerOf(plain->pattern, FC_SLANT) != FC_SLANT_ROMAN) {
+    return Open(false, true);
+  }
+  FcPattern* face = nullptr;
+  int nearest = 0;
+  bool tied = false;
+  for (FcSetName set : {FcSetSystem, FcSetApplication}) {
+    const FcFontSet* fonts = FcConfigGetFonts(nullptr, set);
+    for (int i = 0; fonts != nullptr && i < fonts->nfont; ++i) {
+      FcPattern* font = fonts->fonts[i];
+      if (!HasFamily(font, family)) continue;
+      FcBool variable = FcFalse;
+      if (FcPatternGetBool(font, FC_VARIABLE, 0, &variable) == FcResultMatch && variable) {
+        return Open(false, true);
+      }
+      if (IntegerOf(font, FC_SLANT) != FC_SLANT_ROMAN ||
+          IntegerOf(font, FC_WEIGHT) != FC_WEIGHT_REGULAR) {
+        continue;
+      }
+      const int distance = std::abs(IntegerOf(font, FC_WIDTH) - FC_WIDTH_CONDENSED);
+      if (face == nullptr || distance < nearest) {
+        face = font;
+        nearest = distance;
+        tied = false;
+      } else if (distance == nearest) {
+        tied = true;
+      }
+    }
+  }
+  if (face == nullptr || tied) return Open(false, true);
+  // The request as XftFontOpen makes it, then as its match prepares the chosen face.
+  FcPattern* request =
+      FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family_.c_str(), FC_PIXEL_SIZE, FcTypeDouble,
+                     pixelSize_, FC_WEIGHT, FcTypeInteger, FC_WEIGHT_REGULAR, FC_WIDTH,
+                     FcTypeInteger, FC_WIDTH_CONDENSED, nullptr);
+  if (request == nullptr) return Open(false, true);
+  FcConfigSubstitute(nullptr, request, FcMatchPattern);
+  XftDefaultSubstitute(display_, screen_, request);
+  FcPattern* prepared = FcFontRenderPrepare(nullptr, request, face);
+  FcPatternDestroy(request);
+  if (prepared == nullptr) return Open(false, true);
+  XftFont* font = XftFontOpenPattern(display_, prepared);
+  if (font == nullptr) FcPatternDestroy(prepared);
+  return font;
 }
 
 int X11Fonts::TextWidth(XftFont* font, const std::string& text) const {

@@ -155,6 +155,7 @@ class X11Fonts {
 
  private:
   XftFont* Open(bool bold, bool condensed) const;
+  XftFont* OpenCondensedOf(XftFont* plain) const;
   std::string NoFontMessage() const;
   bool CrowdsAKey(const TForm& form, XftFont* font) const;
 
