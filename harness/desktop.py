@@ -211,6 +211,19 @@ class Desktop:
         return (int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]),
                 int(fields["Width"]), int(fields["Height"]))
 
+    def frame(self, window):
+        """(left, top, right, bottom) of the window's frame, in root coordinates."""
+        x, y, width, height = self.geometry(window)
+        out = self.run(["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"])
+        left, right, top, bottom = (int(v) for v in out.split("=")[1].split(","))
+        return x - left, y - top, x + width + right, y + height + bottom
+
+    def work_area(self):
+        """(left, top, right, bottom) of the window manager's work area."""
+        out = self.run(["xprop", "-root", "_NET_WORKAREA"])
+        x, y, width, height = (int(v) for v in out.split("=")[1].split(",")[:4])
+        return x, y, x + width, y + height
+
     def screenshot(self, path, window=None):
         """Saves the root window, or one window, as PNG."""
         target = str(window) if window else "root"

@@ -26,7 +26,12 @@ class X11SinkLog(SinkLog):
         for words in (line.split() for line in self.lines()):
             if words[0] in ("press", "release"):
                 fields = dict(word.split("=", 1) for word in words[1:])
-                text = "" if fields["text"] == "-" else bytes.fromhex(fields["text"]).decode()
+                # XLookupString's text, which is Latin-1 outside a UTF-8 locale.
+                raw = b"" if fields["text"] == "-" else bytes.fromhex(fields["text"])
+                try:
+                    text = raw.decode()
+                except UnicodeDecodeError:
+                    text = raw.decode("latin-1")
                 events.append({"kind": words[0], "keycode": int(fields["keycode"]),
                                "name": fields["name"], "state": int(fields["state"], 16),
                                "text": text})

@@ -54,6 +54,19 @@ class X11Desktop(Desktop):
     def held_keys(self):
         return self.probe("held").split()
 
+    def set_xft_dpi(self, dpi):
+        """Xft.dpi in the server's resources, as a desktop's settings daemon sets it."""
+        self.run(["xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER",
+                  f"Xft.dpi:\t{dpi}\n"])
+
+    def keycodes_of(self, names):
+        """The keycode of each XKB key name (AE11, AC01, ...) in the keymap now."""
+        return dict(zip(names, (int(code) for code in self.probe("keyname", *names).split())))
+
+    def tap_keys(self, keycodes, shift=False):
+        """Presses and releases each key as a physical key would, Shift held around each."""
+        self.probe("type", *(f"{'+' if shift else ''}{code}" for code in keycodes))
+
     def set_lock(self, lock, on):
         self.probe("set", lock, "1" if on else "0")
 

@@ -6,6 +6,7 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,8 +57,11 @@ class X11Connection {
   // last call.
   bool CreationFailed() const;
 
-  // Desktop pixels per 96-dpi layout pixel: 1.0 at 96 dpi.
+  // Desktop pixels per 96-dpi layout pixel: 1.0 at 96 dpi, less where the form would not fit
+  // the screen at its dpi's scale.
   double scale() const { return scale_; }
+  // Before anything is made at this scale.
+  void LimitScale(double most) { scale_ = std::min(scale_, most); }
   // A layout length or coordinate at this desktop's scale.
   int Scaled(int layoutPixels) const;
 

@@ -96,8 +96,24 @@ X11Host::~X11Host() {
   XFlush(connection_.display());
 }
 
+// Where the form at its dpi's scale would not fit the work area in a generous frame, the window
+// manager is asked what frame it will draw (it tells that only of a window it can look at), and
+// where the window would be too large in that frame it is made again, smaller, before it is
+// shown: the keypad, the lamps and the close box stay on the screen.
 WindowHandle X11Host::CreateFormWindow(TForm& form) {
   formWindow_ = std::make_unique<X11FormWindow>(connection_, form, applicationWindow_);
+  Display* display = connection_.display();
+  const int screen = connection_.screen();
+  const double scale = connection_.scale();
+  if (ScaleToFit(display, screen, scale, form.ClientWidth, form.ClientHeight, std::nullopt) <
+      scale) {
+    const double fitting = ScaleToFit(display, screen, scale, form.ClientWidth, form.ClientHeight,
+                                      RequestFrameExtents(display, screen, formWindow_->Handle()));
+    if (fitting < scale) {
+      connection_.LimitScale(fitting);
+      formWindow_ = std::make_unique<X11FormWindow>(connection_, form, applicationWindow_);
+    }
+  }
   if (connection_.CreationFailed()) {
     throw std::runtime_error("the X display " + connection_.name() +
                              " could not create the keyboard window");

@@ -260,9 +260,10 @@ X11InputServices::X11InputServices(Display* display, X11Watchdog* watchdog)
                   XkbNewKeyboardNotifyMask | XkbMapNotifyMask | XkbIndicatorStateNotifyMask,
                   XkbNewKeyboardNotifyMask | XkbMapNotifyMask | XkbIndicatorStateNotifyMask);
   // The release of a lock key: a lock changed while its key was down read as neither on nor
-  // off, and now reads as one of them.
+  // off, and now reads as one of them. And a switch of the group (the layout of a two-layout
+  // keymap), which moves the letters.
   XkbSelectEventDetails(display_, XkbUseCoreKbd, XkbStateNotify, XkbAllStateComponentsMask,
-                        XkbModifierBaseMask);
+                        XkbModifierBaseMask | XkbGroupStateMask);
 }
 
 X11InputServices::~X11InputServices() {
@@ -325,7 +326,10 @@ bool X11InputServices::HandleEvent(XEvent& event) {
       locks_.IndicatorsChanged(xkb.indicators.changed);
       break;
     case XkbStateNotify:
-      if (xkb.state.event_type == KeyRelease) locks_.KeyReleased(xkb.state.keycode, keycodes_);
+      if ((xkb.state.changed & XkbGroupStateMask) != 0) keycodes_ = X11Keycodes::Resolve(display_);
+      if ((xkb.state.changed & XkbModifierBaseMask) != 0 && xkb.state.event_type == KeyRelease) {
+        locks_.KeyReleased(xkb.state.keycode, keycodes_);
+      }
       break;
     default:
       break;

@@ -2,9 +2,13 @@
 #include "platform/x11/x11_keymap.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -16,18 +20,28 @@ namespace {
 // apart by the extended-key flag, as Home (extended) and keypad 7 with Num Lock off (plain) do.
 enum class KeyFlagMatch { Any, Plain, Extended };
 
-// One virtual key, or one half of it, and the physical key it names on an X server: found by
-// the keysym in the key's first level, or else by the key's XKB name.
+// How a row's physical key is found in the server's keymap.
+enum class FoundBy {
+  Keysym,  // the key whose first level holds the keysym, else the key of the XKB name
+  Letter,  // a character key: the character key that has the letter, else as Place
+  Place,   // a character key: the key of the XKB name, or one a letter left (see below)
+};
+
+// One virtual key, or one half of it, and the physical key it names on an X server.
 struct X11KeyRow {
   KeyByte virtualKey;
   KeyFlagMatch match;
+  FoundBy foundBy;
   KeySym keysym;
-  const char* xkbName;
+  const char* xkbName;  // of the key on a US keyboard
 };
 
 constexpr auto Any = KeyFlagMatch::Any;
 constexpr auto Plain = KeyFlagMatch::Plain;
 constexpr auto Ext = KeyFlagMatch::Extended;
+constexpr auto Sym = FoundBy::Keysym;
+constexpr auto Ltr = FoundBy::Letter;
+constexpr auto Pos = FoundBy::Place;
 
 // The keypad keys are named by their Num Lock-off keysyms: each of those sits on its one key,
 // while KP_Decimal and the digits may also sit on spare keycodes of the keymap. The numeric
@@ -35,142 +49,160 @@ constexpr auto Ext = KeyFlagMatch::Extended;
 // the physical keypad.
 // clang-format off
 constexpr X11KeyRow kRows[] = {
-  // virtual key, which events, first-level keysym, XKB key name
-  {vk::Escape, Any, XK_Escape, "ESC"},
-  {vk::F1, Any, XK_F1, "FK01"},
-  {vk::F2, Any, XK_F2, "FK02"},
-  {vk::F3, Any, XK_F3, "FK03"},
-  {vk::F4, Any, XK_F4, "FK04"},
-  {vk::F5, Any, XK_F5, "FK05"},
-  {vk::F6, Any, XK_F6, "FK06"},
-  {vk::F7, Any, XK_F7, "FK07"},
-  {vk::F8, Any, XK_F8, "FK08"},
-  {vk::F9, Any, XK_F9, "FK09"},
-  {vk::F10, Any, XK_F10, "FK10"},
-  {vk::F11, Any, XK_F11, "FK11"},
-  {vk::F12, Any, XK_F12, "FK12"},
-  {vk::Snapshot, Any, XK_Print, "PRSC"},
-  {vk::Scroll, Any, XK_Scroll_Lock, "SCLK"},
-  {vk::Pause, Any, XK_Pause, "PAUS"},
-  {vk::Oem3, Any, XK_grave, "TLDE"},
-  {vk::Digit('1'), Any, XK_1, "AE01"},
-  {vk::Digit('2'), Any, XK_2, "AE02"},
-  {vk::Digit('3'), Any, XK_3, "AE03"},
-  {vk::Digit('4'), Any, XK_4, "AE04"},
-  {vk::Digit('5'), Any, XK_5, "AE05"},
-  {vk::Digit('6'), Any, XK_6, "AE06"},
-  {vk::Digit('7'), Any, XK_7, "AE07"},
-  {vk::Digit('8'), Any, XK_8, "AE08"},
-  {vk::Digit('9'), Any, XK_9, "AE09"},
-  {vk::Digit('0'), Any, XK_0, "AE10"},
-  {vk::OemMinus, Any, XK_minus, "AE11"},
-  {vk::OemPlus, Any, XK_equal, "AE12"},
-  {vk::Back, Any, XK_BackSpace, "BKSP"},
-  {vk::Tab, Any, XK_Tab, "TAB"},
-  {vk::Letter('Q'), Any, XK_q, "AD01"},
-  {vk::Letter('W'), Any, XK_w, "AD02"},
-  {vk::Letter('E'), Any, XK_e, "AD03"},
-  {vk::Letter('R'), Any, XK_r, "AD04"},
-  {vk::Letter('T'), Any, XK_t, "AD05"},
-  {vk::Letter('Y'), Any, XK_y, "AD06"},
-  {vk::Letter('U'), Any, XK_u, "AD07"},
-  {vk::Letter('I'), Any, XK_i, "AD08"},
-  {vk::Letter('O'), Any, XK_o, "AD09"},
-  {vk::Letter('P'), Any, XK_p, "AD10"},
-  {vk::Oem4, Any, XK_bracketleft, "AD11"},
-  {vk::Oem6, Any, XK_bracketright, "AD12"},
-  {vk::Oem5, Any, XK_backslash, "BKSL"},
-  {vk::Capital, Any, XK_Caps_Lock, "CAPS"},
-  {vk::Letter('A'), Any, XK_a, "AC01"},
-  {vk::Letter('S'), Any, XK_s, "AC02"},
-  {vk::Letter('D'), Any, XK_d, "AC03"},
-  {vk::Letter('F'), Any, XK_f, "AC04"},
-  {vk::Letter('G'), Any, XK_g, "AC05"},
-  {vk::Letter('H'), Any, XK_h, "AC06"},
-  {vk::Letter('J'), Any, XK_j, "AC07"},
-  {vk::Letter('K'), Any, XK_k, "AC08"},
-  {vk::Letter('L'), Any, XK_l, "AC09"},
-  {vk::Oem1, Any, XK_semicolon, "AC10"},
-  {vk::Oem7, Any, XK_apostrophe, "AC11"},
-  {vk::Return, Plain, XK_Return, "RTRN"},
-  {vk::Shift, Any, XK_Shift_L, "LFSH"},
-  {vk::Letter('Z'), Any, XK_z, "AB01"},
-  {vk::Letter('X'), Any, XK_x, "AB02"},
-  {vk::Letter('C'), Any, XK_c, "AB03"},
-  {vk::Letter('V'), Any, XK_v, "AB04"},
-  {vk::Letter('B'), Any, XK_b, "AB05"},
-  {vk::Letter('N'), Any, XK_n, "AB06"},
-  {vk::Letter('M'), Any, XK_m, "AB07"},
-  {vk::OemComma, Any, XK_comma, "AB08"},
-  {vk::OemPeriod, Any, XK_period, "AB09"},
-  {vk::Oem2, Any, XK_slash, "AB10"},
-  {vk::LControl, Any, XK_Control_L, "LCTL"},
-  {vk::LWin, Any, XK_Super_L, "LWIN"},
-  {vk::Menu, Any, XK_Alt_L, "LALT"},
-  {vk::Space, Any, XK_space, "SPCE"},
-  {vk::RWin, Any, XK_Super_R, "RWIN"},
-  {vk::Apps, Any, XK_Menu, "COMP"},
+  // virtual key, which events, found by, first-level keysym, XKB key name
+  {vk::Escape, Any, Sym, XK_Escape, "ESC"},
+  {vk::F1, Any, Sym, XK_F1, "FK01"},
+  {vk::F2, Any, Sym, XK_F2, "FK02"},
+  {vk::F3, Any, Sym, XK_F3, "FK03"},
+  {vk::F4, Any, Sym, XK_F4, "FK04"},
+  {vk::F5, Any, Sym, XK_F5, "FK05"},
+  {vk::F6, Any, Sym, XK_F6, "FK06"},
+  {vk::F7, Any, Sym, XK_F7, "FK07"},
+  {vk::F8, Any, Sym, XK_F8, "FK08"},
+  {vk::F9, Any, Sym, XK_F9, "FK09"},
+  {vk::F10, Any, Sym, XK_F10, "FK10"},
+  {vk::F11, Any, Sym, XK_F11, "FK11"},
+  {vk::F12, Any, Sym, XK_F12, "FK12"},
+  {vk::Snapshot, Any, Sym, XK_Print, "PRSC"},
+  {vk::Scroll, Any, Sym, XK_Scroll_Lock, "SCLK"},
+  {vk::Pause, Any, Sym, XK_Pause, "PAUS"},
+  {vk::Oem3, Any, Pos, XK_grave, "TLDE"},
+  {vk::Digit('1'), Any, Pos, XK_1, "AE01"},
+  {vk::Digit('2'), Any, Pos, XK_2, "AE02"},
+  {vk::Digit('3'), Any, Pos, XK_3, "AE03"},
+  {vk::Digit('4'), Any, Pos, XK_4, "AE04"},
+  {vk::Digit('5'), Any, Pos, XK_5, "AE05"},
+  {vk::Digit('6'), Any, Pos, XK_6, "AE06"},
+  {vk::Digit('7'), Any, Pos, XK_7, "AE07"},
+  {vk::Digit('8'), Any, Pos, XK_8, "AE08"},
+  {vk::Digit('9'), Any, Pos, XK_9, "AE09"},
+  {vk::Digit('0'), Any, Pos, XK_0, "AE10"},
+  {vk::OemMinus, Any, Pos, XK_minus, "AE11"},
+  {vk::OemPlus, Any, Pos, XK_equal, "AE12"},
+  {vk::Back, Any, Sym, XK_BackSpace, "BKSP"},
+  {vk::Tab, Any, Sym, XK_Tab, "TAB"},
+  {vk::Letter('Q'), Any, Ltr, XK_q, "AD01"},
+  {vk::Letter('W'), Any, Ltr, XK_w, "AD02"},
+  {vk::Letter('E'), Any, Ltr, XK_e, "AD03"},
+  {vk::Letter('R'), Any, Ltr, XK_r, "AD04"},
+  {vk::Letter('T'), Any, Ltr, XK_t, "AD05"},
+  {vk::Letter('Y'), Any, Ltr, XK_y, "AD06"},
+  {vk::Letter('U'), Any, Ltr, XK_u, "AD07"},
+  {vk::Letter('I'), Any, Ltr, XK_i, "AD08"},
+  {vk::Letter('O'), Any, Ltr, XK_o, "AD09"},
+  {vk::Letter('P'), Any, Ltr, XK_p, "AD10"},
+  {vk::Oem4, Any, Pos, XK_bracketleft, "AD11"},
+  {vk::Oem6, Any, Pos, XK_bracketright, "AD12"},
+  {vk::Oem5, Any, Pos, XK_backslash, "BKSL"},
+  {vk::Capital, Any, Sym, XK_Caps_Lock, "CAPS"},
+  {vk::Letter('A'), Any, Ltr, XK_a, "AC01"},
+  {vk::Letter('S'), Any, Ltr, XK_s, "AC02"},
+  {vk::Letter('D'), Any, Ltr, XK_d, "AC03"},
+  {vk::Letter('F'), Any, Ltr, XK_f, "AC04"},
+  {vk::Letter('G'), Any, Ltr, XK_g, "AC05"},
+  {vk::Letter('H'), Any, Ltr, XK_h, "AC06"},
+  {vk::Letter('J'), Any, Ltr, XK_j, "AC07"},
+  {vk::Letter('K'), Any, Ltr, XK_k, "AC08"},
+  {vk::Letter('L'), Any, Ltr, XK_l, "AC09"},
+  {vk::Oem1, Any, Pos, XK_semicolon, "AC10"},
+  {vk::Oem7, Any, Pos, XK_apostrophe, "AC11"},
+  {vk::Return, Plain, Sym, XK_Return, "RTRN"},
+  {vk::Shift, Any, Sym, XK_Shift_L, "LFSH"},
+  {vk::Letter('Z'), Any, Ltr, XK_z, "AB01"},
+  {vk::Letter('X'), Any, Ltr, XK_x, "AB02"},
+  {vk::Letter('C'), Any, Ltr, XK_c, "AB03"},
+  {vk::Letter('V'), Any, Ltr, XK_v, "AB04"},
+  {vk::Letter('B'), Any, Ltr, XK_b, "AB05"},
+  {vk::Letter('N'), Any, Ltr, XK_n, "AB06"},
+  {vk::Letter('M'), Any, Ltr, XK_m, "AB07"},
+  {vk::OemComma, Any, Pos, XK_comma, "AB08"},
+  {vk::OemPeriod, Any, Pos, XK_period, "AB09"},
+  {vk::Oem2, Any, Pos, XK_slash, "AB10"},
+  {vk::LControl, Any, Sym, XK_Control_L, "LCTL"},
+  {vk::LWin, Any, Sym, XK_Super_L, "LWIN"},
+  {vk::Menu, Any, Sym, XK_Alt_L, "LALT"},
+  {vk::Space, Any, Pos, XK_space, "SPCE"},
+  {vk::RWin, Any, Sym, XK_Super_R, "RWIN"},
+  {vk::Apps, Any, Sym, XK_Menu, "COMP"},
   // Editing block and arrows: the extended half; the plain half is the keypad's.
-  {vk::Insert, Ext, XK_Insert, "INS"},
-  {vk::Insert, Plain, XK_KP_Insert, "KP0"},
-  {vk::Home, Ext, XK_Home, "HOME"},
-  {vk::Home, Plain, XK_KP_Home, "KP7"},
-  {vk::Prior, Ext, XK_Prior, "PGUP"},
-  {vk::Prior, Plain, XK_KP_Prior, "KP9"},
-  {vk::Delete, Ext, XK_Delete, "DELE"},
-  {vk::Delete, Plain, XK_KP_Delete, "KPDL"},
-  {vk::End, Ext, XK_End, "END"},
-  {vk::End, Plain, XK_KP_End, "KP1"},
-  {vk::Next, Ext, XK_Next, "PGDN"},
-  {vk::Next, Plain, XK_KP_Next, "KP3"},
-  {vk::Up, Ext, XK_Up, "UP"},
-  {vk::Up, Plain, XK_KP_Up, "KP8"},
-  {vk::Left, Ext, XK_Left, "LEFT"},
-  {vk::Left, Plain, XK_KP_Left, "KP4"},
-  {vk::Down, Ext, XK_Down, "DOWN"},
-  {vk::Down, Plain, XK_KP_Down, "KP2"},
-  {vk::Right, Ext, XK_Right, "RGHT"},
-  {vk::Right, Plain, XK_KP_Right, "KP6"},
-  {vk::Clear, Any, XK_KP_Begin, "KP5"},
+  {vk::Insert, Ext, Sym, XK_Insert, "INS"},
+  {vk::Insert, Plain, Sym, XK_KP_Insert, "KP0"},
+  {vk::Home, Ext, Sym, XK_Home, "HOME"},
+  {vk::Home, Plain, Sym, XK_KP_Home, "KP7"},
+  {vk::Prior, Ext, Sym, XK_Prior, "PGUP"},
+  {vk::Prior, Plain, Sym, XK_KP_Prior, "KP9"},
+  {vk::Delete, Ext, Sym, XK_Delete, "DELE"},
+  {vk::Delete, Plain, Sym, XK_KP_Delete, "KPDL"},
+  {vk::End, Ext, Sym, XK_End, "END"},
+  {vk::End, Plain, Sym, XK_KP_End, "KP1"},
+  {vk::Next, Ext, Sym, XK_Next, "PGDN"},
+  {vk::Next, Plain, Sym, XK_KP_Next, "KP3"},
+  {vk::Up, Ext, Sym, XK_Up, "UP"},
+  {vk::Up, Plain, Sym, XK_KP_Up, "KP8"},
+  {vk::Left, Ext, Sym, XK_Left, "LEFT"},
+  {vk::Left, Plain, Sym, XK_KP_Left, "KP4"},
+  {vk::Down, Ext, Sym, XK_Down, "DOWN"},
+  {vk::Down, Plain, Sym, XK_KP_Down, "KP2"},
+  {vk::Right, Ext, Sym, XK_Right, "RGHT"},
+  {vk::Right, Plain, Sym, XK_KP_Right, "KP6"},
+  {vk::Clear, Any, Sym, XK_KP_Begin, "KP5"},
   // Keypad.
-  {vk::NumLock, Any, XK_Num_Lock, "NMLK"},
-  {vk::Divide, Any, XK_KP_Divide, "KPDV"},
-  {vk::Multiply, Any, XK_KP_Multiply, "KPMU"},
-  {vk::Subtract, Any, XK_KP_Subtract, "KPSU"},
-  {vk::Add, Any, XK_KP_Add, "KPAD"},
-  {vk::Return, Ext, XK_KP_Enter, "KPEN"},
-  {vk::Numpad7, Any, XK_KP_Home, "KP7"},
-  {vk::Numpad8, Any, XK_KP_Up, "KP8"},
-  {vk::Numpad9, Any, XK_KP_Prior, "KP9"},
-  {vk::Numpad4, Any, XK_KP_Left, "KP4"},
-  {vk::Numpad5, Any, XK_KP_Begin, "KP5"},
-  {vk::Numpad6, Any, XK_KP_Right, "KP6"},
-  {vk::Numpad1, Any, XK_KP_End, "KP1"},
-  {vk::Numpad2, Any, XK_KP_Down, "KP2"},
-  {vk::Numpad3, Any, XK_KP_Next, "KP3"},
-  {vk::Numpad0, Any, XK_KP_Insert, "KP0"},
-  {vk::Decimal, Any, XK_KP_Delete, "KPDL"},
+  {vk::NumLock, Any, Sym, XK_Num_Lock, "NMLK"},
+  {vk::Divide, Any, Sym, XK_KP_Divide, "KPDV"},
+  {vk::Multiply, Any, Sym, XK_KP_Multiply, "KPMU"},
+  {vk::Subtract, Any, Sym, XK_KP_Subtract, "KPSU"},
+  {vk::Add, Any, Sym, XK_KP_Add, "KPAD"},
+  {vk::Return, Ext, Sym, XK_KP_Enter, "KPEN"},
+  {vk::Numpad7, Any, Sym, XK_KP_Home, "KP7"},
+  {vk::Numpad8, Any, Sym, XK_KP_Up, "KP8"},
+  {vk::Numpad9, Any, Sym, XK_KP_Prior, "KP9"},
+  {vk::Numpad4, Any, Sym, XK_KP_Left, "KP4"},
+  {vk::Numpad5, Any, Sym, XK_KP_Begin, "KP5"},
+  {vk::Numpad6, Any, Sym, XK_KP_Right, "KP6"},
+  {vk::Numpad1, Any, Sym, XK_KP_End, "KP1"},
+  {vk::Numpad2, Any, Sym, XK_KP_Down, "KP2"},
+  {vk::Numpad3, Any, Sym, XK_KP_Next, "KP3"},
+  {vk::Numpad0, Any, Sym, XK_KP_Insert, "KP0"},
+  {vk::Decimal, Any, Sym, XK_KP_Delete, "KPDL"},
 };
 // clang-format on
 
 // Read from the server each time rather than from Xlib's copy, which a client's own map may
 // lag behind after a layout change.
 struct KeymapLookup {
-  std::map<KeySym, KeyCode> byKeysym;
+  std::array<KeySym, 256> firstLevel{};  // of the group in effect, NoSymbol where none
+  std::map<KeySym, KeyCode> byKeysym;    // the lowest keycode with the keysym at its first level
   std::map<std::string, KeyCode> byName;
 };
 
-// The keycode whose first level of the first group holds each keysym; the lowest keycode wins,
-// as the real keys come before the spare ones a keymap adds at its end.
-KeymapLookup ReadKeymap(Display* display) {
+// The group a key types in when `group` is in effect: a key with fewer groups wraps, clamps or
+// redirects the group into its range as its own group info says, as the server does.
+int GroupOfKey(XkbDescPtr keyboard, int keycode, int group) {
+  const int groups = XkbKeyNumGroups(keyboard, keycode);
+  if (group < groups) return group;
+  const unsigned char info = XkbKeyGroupInfo(keyboard, keycode);
+  switch (XkbOutOfRangeGroupAction(info)) {
+    case XkbRedirectIntoRange: {
+      const int redirected = XkbOutOfRangeGroupNumber(info);
+      return redirected < groups ? redirected : 0;
+    }
+    case XkbClampIntoRange:
+      return groups - 1;
+    default:
+      return group % groups;
+  }
+}
+
+KeymapLookup ReadKeymap(Display* display, int group) {
   KeymapLookup found;
   XkbDescPtr keyboard = XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd);
   if (keyboard == nullptr) return found;
   for (int keycode = keyboard->min_key_code; keycode <= keyboard->max_key_code; ++keycode) {
-    if (XkbKeyNumGroups(keyboard, keycode) == 0 || XkbKeyGroupWidth(keyboard, keycode, 0) == 0) {
-      continue;
-    }
-    const KeySym keysym = XkbKeySymEntry(keyboard, keycode, 0, 0);
+    if (XkbKeyNumGroups(keyboard, keycode) == 0) continue;
+    const int keyGroup = GroupOfKey(keyboard, keycode, group);
+    if (XkbKeyGroupWidth(keyboard, keycode, keyGroup) == 0) continue;
+    const KeySym keysym = XkbKeySymEntry(keyboard, keycode, 0, keyGroup);
+    found.firstLevel[static_cast<std::size_t>(keycode)] = keysym;
     if (keysym != NoSymbol) found.byKeysym.emplace(keysym, static_cast<KeyCode>(keycode));
   }
   if (XkbGetNames(display, XkbKeyNamesMask, keyboard) == Success && keyboard->names != nullptr &&
@@ -185,19 +217,111 @@ KeymapLookup ReadKeymap(Display* display) {
   return found;
 }
 
+int GroupInEffect(Display* display) {
+  XkbStateRec state{};
+  if (XkbGetState(display, XkbUseCoreKbd, &state) != Success) return 0;
+  return state.group;
+}
+
+KeyCode KeycodeOfName(const KeymapLookup& keymap, const char* name) {
+  const auto found = keymap.byName.find(name);
+  return found != keymap.byName.end() ? found->second : 0;
+}
+
+constexpr bool IsCharacterRow(const X11KeyRow& row) {
+  return row.foundBy != FoundBy::Keysym;
+}
+
+constexpr std::size_t kCharacterKeyCount = 48;
+static_assert(std::count_if(std::begin(kRows), std::end(kRows), IsCharacterRow) ==
+              kCharacterKeyCount);
+
+// The physical key of each of the 48 character keys (the 47 of the main block and the space
+// bar), one to one with the layout's own 48, so that none is typed by two keys and none by no
+// key, as the virtual keys of a Windows layout have it.
+//
+// A letter follows its legend: it goes to the character key that has that letter at its first
+// level, where exactly one has it, so Z on a German layout types z and the letters of Dvorak
+// are where their legends say. Only a character key may be so claimed: a letter that only a
+// key outside the 48 has (the 102nd key, say) would leave its own place with no key to reach
+// it. Two letters never claim the same key, as a key has one first level.
+//
+// Every other key goes by its place, the XKB name of its key on a US keyboard (AE11 for the
+// key right of 0), so the key right of 0 types what the layout has there, ß on German. A place
+// that a letter claimed is not free: the key of that place takes the place that letter left
+// instead, and if another letter claimed that one too, the place that letter left, and so on
+// until a place is free. Each step goes from a claimed place to the US place of the letter that
+// claimed it, and no two letters share a US place, so two such chains never meet and none comes
+// back on itself: each letter that moved leaves one place, each key displaced takes one, and the
+// 48 keys reach the 48 places one to one. On Dvorak the comma key, whose place W took, goes
+// where W's was (AD02), which is where Dvorak has its comma.
+void ResolveCharacterKeys(const KeymapLookup& keymap,
+                          std::array<KeyCode, std::size(kRows)>& resolved) {
+  std::array<KeyCode, std::size(kRows)> place{};
+  std::array<bool, 256> isCharacterKey{};
+  for (std::size_t index = 0; index < std::size(kRows); ++index) {
+    if (!IsCharacterRow(kRows[index])) continue;
+    place[index] = KeycodeOfName(keymap, kRows[index].xkbName);
+    isCharacterKey[place[index]] = place[index] != 0;
+  }
+  constexpr int kUnclaimed = -1;
+  std::array<int, 256> claimedBy{};
+  claimedBy.fill(kUnclaimed);
+  for (std::size_t index = 0; index < std::size(kRows); ++index) {
+    if (kRows[index].foundBy != FoundBy::Letter) continue;
+    KeyCode holder = 0;
+    int holders = 0;
+    for (std::size_t keycode = 1; keycode < keymap.firstLevel.size(); ++keycode) {
+      // A layout may name its letters in either case at their first level.
+      KeySym lower = NoSymbol;
+      KeySym upper = NoSymbol;
+      XConvertCase(keymap.firstLevel[keycode], &lower, &upper);
+      if (isCharacterKey[keycode] && lower == kRows[index].keysym) {
+        holder = static_cast<KeyCode>(keycode);
+        ++holders;
+      }
+    }
+    if (holders != 1) continue;
+    claimedBy[holder] = static_cast<int>(index);
+    resolved[index] = holder;
+  }
+  for (std::size_t index = 0; index < std::size(kRows); ++index) {
+    if (!IsCharacterRow(kRows[index]) || resolved[index] != 0) continue;
+    KeyCode keycode = place[index];
+    // Never longer than the 48 steps a chain could have; the bound only guards the loop.
+    for (std::size_t step = 0; step < kCharacterKeyCount && keycode != 0; ++step) {
+      const int letter = claimedBy[keycode];
+      if (letter == kUnclaimed) break;
+      keycode = place[static_cast<std::size_t>(letter)];
+    }
+    resolved[index] = keycode != 0 && claimedBy[keycode] == kUnclaimed ? keycode : 0;
+  }
+}
+
 }  // namespace
 
 X11Keycodes X11Keycodes::Resolve(Display* display) {
-  const KeymapLookup keymap = ReadKeymap(display);
-  const std::map<KeySym, KeyCode>& byKeysym = keymap.byKeysym;
-  const std::map<std::string, KeyCode>& byName = keymap.byName;
+  const KeymapLookup keymap = ReadKeymap(display, GroupInEffect(display));
+  std::array<KeyCode, std::size(kRows)> resolved{};
+  ResolveCharacterKeys(keymap, resolved);
+  std::array<bool, 256> isCharacterKey{};
+  for (std::size_t index = 0; index < std::size(kRows); ++index) {
+    if (IsCharacterRow(kRows[index])) isCharacterKey[resolved[index]] = resolved[index] != 0;
+  }
   X11Keycodes keycodes;
-  for (const X11KeyRow& row : kRows) {
-    KeyCode keycode = 0;
-    if (auto found = byKeysym.find(row.keysym); found != byKeysym.end()) {
-      keycode = found->second;
-    } else if (auto named = byName.find(row.xkbName); named != byName.end()) {
-      keycode = named->second;
+  for (std::size_t index = 0; index < std::size(kRows); ++index) {
+    const X11KeyRow& row = kRows[index];
+    KeyCode keycode = resolved[index];
+    if (!IsCharacterRow(row)) {
+      // A keysym that the layout has on one of the character keys is left to that key, so the 48
+      // stay one to one; the row takes the key of its own name instead.
+      if (auto found = keymap.byKeysym.find(row.keysym);
+          found != keymap.byKeysym.end() && !isCharacterKey[found->second]) {
+        keycode = found->second;
+      } else if (KeyCode named = KeycodeOfName(keymap, row.xkbName);
+                 named != 0 && !isCharacterKey[named]) {
+        keycode = named;
+      }
     }
     if (row.match != KeyFlagMatch::Extended) keycodes.plain_[row.virtualKey] = keycode;
     if (row.match != KeyFlagMatch::Plain) keycodes.extended_[row.virtualKey] = keycode;

@@ -9,8 +9,9 @@
 #include "toolkit/input_services.h"
 
 // The X keycode each virtual key sends, with and without the extended-key flag, resolved from
-// the server's keymap at start and again whenever it changes. 0 where the keymap has no such
-// key: nothing is sent then.
+// the server's keymap, for the group in effect, at start and again whenever either changes. The
+// 48 character keys reach the layout's 48 one to one (see x11_keymap.cpp). 0 where the keymap
+// has no such key: nothing is sent then.
 class X11Keycodes {
  public:
   static X11Keycodes Resolve(Display* display);

@@ -448,8 +448,11 @@ XRenderPicture X11Painter::Source(const Picture& picture) {
 
 namespace {
 
-// A caption needs the button's two bevels on each side and a pixel of air.
-constexpr int kCaptionInset = 3;
+// A caption needs the button's two bevels on each side and a pixel of air: three layout pixels,
+// and never fewer desktop pixels, as no line is drawn thinner than one pixel.
+constexpr double kCaptionInset = 3;
+
+constexpr double kLeastShrink = 0.8;
 
 }  // namespace
 
@@ -459,15 +462,26 @@ X11Fonts::X11Fonts(const X11Connection& connection, const TForm& form)
       family_(form.FontName),
       displayName_(connection.name()),
       pixelSize_(std::abs(form.FontHeight) * connection.scale()),
+      shownSize_(pixelSize_),
       scale_(connection.scale()) {
-  plain_ = Open(false, false);
-  if (CrowdsAKey(form, plain_)) {
-    XftFont* condensed = OpenCondensedOf(plain_);
-    if (condensed != nullptr) {
-      XftFontClose(display_, plain_);
+  plain_ = Open(false, false, pixelSize_);
+  // Type smaller than the layout's does not shrink in step with it: hinted to whole pixels, its
+  // letters keep their width, and at 72 dpi even the condensed face fills "F10" to its bevels
+  // and runs "Caps" into "Scroll". There, the condensed face a pixel smaller at a time, down to
+  // four fifths of the size.
+  if (Crowds(form, plain_)) {
+    FcPattern* plainMatch = plain_ != nullptr ? FcPatternDuplicate(plain_->pattern) : nullptr;
+    const double least = scale_ < 1 ? kLeastShrink * pixelSize_ : pixelSize_;
+    for (double size = pixelSize_; size >= least; size -= 1) {
+      XftFont* condensed = OpenCondensedOf(plainMatch, size);
+      if (condensed == nullptr) break;
+      if (plain_ != nullptr) XftFontClose(display_, plain_);
       plain_ = condensed;
       condensed_ = true;
+      shownSize_ = size;
+      if (!Crowds(form, plain_)) break;
     }
+    if (plainMatch != nullptr) FcPatternDestroy(plainMatch);
   }
   if (plain_ == nullptr) throw std::runtime_error(NoFontMessage());
 }
@@ -477,7 +491,7 @@ std::string X11Fonts::NoFontMessage() const {
 }
 
 XftFont* X11Fonts::Bold() const {
-  if (bold_ == nullptr) bold_ = Open(true, condensed_);
+  if (bold_ == nullptr) bold_ = Open(true, condensed_, shownSize_);
   if (bold_ == nullptr) throw std::runtime_error(NoFontMessage());
   return bold_;
 }
@@ -487,9 +501,9 @@ X11Fonts::~X11Fonts() {
   if (bold_ != nullptr) XftFontClose(display_, bold_);
 }
 
-XftFont* X11Fonts::Open(bool bold, bool condensed) const {
+XftFont* X11Fonts::Open(bool bold, bool condensed, double pixelSize) const {
   return XftFontOpen(display_, screen_, XFT_FAMILY, XftTypeString, family_.c_str(), XFT_PIXEL_SIZE,
-                     XftTypeDouble, pixelSize_, XFT_WEIGHT, XftTypeInteger,
+                     XftTypeDouble, pixelSize, XFT_WEIGHT, XftTypeInteger,
                      bold ? XFT_WEIGHT_BOLD : FC_WEIGHT_REGULAR, FC_WIDTH, XftTypeInteger,
                      condensed ? FC_WIDTH_CONDENSED : FC_WIDTH_NORMAL, nullptr);
 }
@@ -517,13 +531,15 @@ int IntegerOf(FcPattern* pattern, const char* object) {
 // the condensed one, as family ranks above slant, weight and width: that face is taken from the
 // font list and prepared for the request as fontconfig's own match prepares it, without scoring
 // every font of the system a second time. Anything less clear (two faces as near, a variable
-// font, a plain face of another weight or slant) asks fontconfig.
-XftFont* X11Fonts::OpenCondensedOf(XftFont* plain) const {
+// font, a face of fixed sizes, which pixel size would choose before width, a plain face of another
+// weight or slant) asks fontconfig.
+XftFont* X11Fonts::OpenCondensedOf(FcPattern* plainMatch, double pixelSize) const {
   FcChar8* family = nullptr;
-  if (FcPatternGetString(plain->pattern, FC_FAMILY, 0, &family) != FcResultMatch ||
-      IntegerOf(plain->pattern, FC_WEIGHT) != FC_WEIGHT_REGULAR ||
-      IntegerOf(plain->pattern, FC_SLANT) != FC_SLANT_ROMAN) {
-    return Open(false, true);
+  if (plainMatch == nullptr ||
+      FcPatternGetString(plainMatch, FC_FAMILY, 0, &family) != FcResultMatch ||
+      IntegerOf(plainMatch, FC_WEIGHT) != FC_WEIGHT_REGULAR ||
+      IntegerOf(plainMatch, FC_SLANT) != FC_SLANT_ROMAN) {
+    return Open(false, true, pixelSize);
   }
   FcPattern* face = nullptr;
   int nearest = 0;
@@ -534,8 +550,10 @@ XftFont* X11Fonts::OpenCondensedOf(XftFont* plain) const {
       FcPattern* font = fonts->fonts[i];
       if (!HasFamily(font, family)) continue;
       FcBool variable = FcFalse;
-      if (FcPatternGetBool(font, FC_VARIABLE, 0, &variable) == FcResultMatch && variable) {
-        return Open(false, true);
+      FcBool scalable = FcFalse;
+      if ((FcPatternGetBool(font, FC_VARIABLE, 0, &variable) == FcResultMatch && variable) ||
+          FcPatternGetBool(font, FC_SCALABLE, 0, &scalable) != FcResultMatch || !scalable) {
+        return Open(false, true, pixelSize);
       }
       if (IntegerOf(font, FC_SLANT) != FC_SLANT_ROMAN ||
           IntegerOf(font, FC_WEIGHT) != FC_WEIGHT_REGULAR) {
@@ -551,18 +569,18 @@ XftFont* X11Fonts::OpenCondensedOf(XftFont* plain) const {
       }
     }
   }
-  if (face == nullptr || tied) return Open(false, true);
+  if (face == nullptr || tied) return Open(false, true, pixelSize);
   // The request as XftFontOpen makes it, then as its match prepares the chosen face.
   FcPattern* request =
       FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family_.c_str(), FC_PIXEL_SIZE, FcTypeDouble,
-                     pixelSize_, FC_WEIGHT, FcTypeInteger, FC_WEIGHT_REGULAR, FC_WIDTH,
+                     pixelSize, FC_WEIGHT, FcTypeInteger, FC_WEIGHT_REGULAR, FC_WIDTH,
                      FcTypeInteger, FC_WIDTH_CONDENSED, nullptr);
-  if (request == nullptr) return Open(false, true);
+  if (request == nullptr) return Open(false, true, pixelSize);
   FcConfigSubstitute(nullptr, request, FcMatchPattern);
   XftDefaultSubstitute(display_, screen_, request);
   FcPattern* prepared = FcFontRenderPrepare(nullptr, request, face);
   FcPatternDestroy(request);
-  if (prepared == nullptr) return Open(false, true);
+  if (prepared == nullptr) return Open(false, true, pixelSize);
   XftFont* font = XftFontOpenPattern(display_, prepared);
   if (font == nullptr) FcPatternDestroy(prepared);
   return font;
@@ -577,6 +595,10 @@ int X11Fonts::TextWidth(XftFont* font, const std::string& text) const {
 
 // The keys most likely to crowd, the longest captions for their room, are measured first: the
 // answer is the same, and most often found after a few glyphs instead of the whole set.
+bool X11Fonts::Crowds(const TForm& form, XftFont* font) const {
+  return CrowdsAKey(form, font) || RunsLabelsTogether(form, font);
+}
+
 bool X11Fonts::CrowdsAKey(const TForm& form, XftFont* font) const {
   if (font == nullptr) return false;
   struct Key {
@@ -588,7 +610,8 @@ bool X11Fonts::CrowdsAKey(const TForm& form, XftFont* font) const {
     // Only the keys have to fit their caption between the bevels; a label may overhang.
     if (!IsClickable(control)) continue;
     const TCaptionControl& key = *CaptionControlOf(control);
-    const int room = static_cast<int>(std::lround((key.Width - 2 * kCaptionInset) * scale_));
+    const double inset = std::max(kCaptionInset, kCaptionInset * scale_);
+    const int room = static_cast<int>(std::lround(key.Width * scale_ - 2 * inset));
     keys.push_back({room, ShownCaption(key.Caption())});
   }
   std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
@@ -597,6 +620,31 @@ bool X11Fonts::CrowdsAKey(const TForm& form, XftFont* font) const {
   });
   for (const Key& key : keys) {
     if (TextWidth(font, key.caption) > key.room) return true;
+  }
+  return false;
+}
+
+// A label is as wide as its text in this font, and never narrower than its place at the scale,
+// as the Windows program sizes its labels away from 96 dpi. Small type does not shrink in step
+// with the layout (at 72 dpi "Caps" grows into "Scroll"), so the font crowds the form where a
+// label so measured reaches the next label on its line, or the window's edge.
+bool X11Fonts::RunsLabelsTogether(const TForm& form, XftFont* font) const {
+  if (font == nullptr) return false;
+  const auto scaled = [this](int length) { return static_cast<int>(std::lround(length * scale_)); };
+  std::vector<const TLabel*> labels;
+  for (const ControlRef& control : form.Controls()) {
+    if (const auto* label = std::get_if<TLabel*>(&control)) labels.push_back(*label);
+  }
+  for (const TLabel* label : labels) {
+    const int left = scaled(label->Left);
+    const int placed = scaled(label->Left + label->Width) - left;
+    const int right = left + std::max(placed, TextWidth(font, ShownCaption(label->Caption())));
+    if (right > scaled(form.ClientWidth)) return true;
+    for (const TLabel* next : labels) {
+      const bool sameLine =
+          next->Top < label->Top + label->Height && label->Top < next->Top + next->Height;
+      if (sameLine && next->Left > label->Left && right > scaled(next->Left)) return true;
+    }
   }
   return false;
 }

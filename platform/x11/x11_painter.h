@@ -139,8 +139,9 @@ class X11Painter {
 };
 
 // The window font, plain and bold: fontconfig's match for the form's font at its pixel height,
-// or, where that match is too wide for a caption on its key, the condensed face of the same
-// match, as the small keys were laid out for the narrow "MS Sans Serif".
+// or, where that match is too wide for a caption on its key or runs two labels together, the
+// condensed face of the same match, as the small keys were laid out for the narrow "MS Sans
+// Serif", and where even that crowds them at a small scale, the condensed face a little smaller.
 class X11Fonts {
  public:
   X11Fonts(const X11Connection& connection, const TForm& form);
@@ -154,16 +155,19 @@ class X11Fonts {
   int TextWidth(XftFont* font, const std::string& text) const;
 
  private:
-  XftFont* Open(bool bold, bool condensed) const;
-  XftFont* OpenCondensedOf(XftFont* plain) const;
+  XftFont* Open(bool bold, bool condensed, double pixelSize) const;
+  XftFont* OpenCondensedOf(FcPattern* plainMatch, double pixelSize) const;
   std::string NoFontMessage() const;
+  bool Crowds(const TForm& form, XftFont* font) const;
   bool CrowdsAKey(const TForm& form, XftFont* font) const;
+  bool RunsLabelsTogether(const TForm& form, XftFont* font) const;
 
   Display* display_;
   int screen_;
   std::string family_;
   std::string displayName_;
-  double pixelSize_;
+  double pixelSize_;  // the form's font at the scale
+  double shownSize_;  // and the size the keys are drawn in
   double scale_;
   bool condensed_ = false;
   XftFont* plain_ = nullptr;

@@ -1,7 +1,11 @@
 // What the keyboard asks of the window manager: see x11_window_manager.h.
 #include "platform/x11/x11_window_manager.h"
 
+#include <poll.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <vector>
 
 #include "platform/x11/x11_connection.h"
@@ -47,7 +51,107 @@ X11Area FitInto(const X11Area& place, const X11Area& area) {
           FitAxis(place.y, place.height, area.y, area.height), place.width, place.height};
 }
 
+// How long the keyboard waits for the window manager to say what frame it will draw: far more
+// than the window managers tried take (metacity, the slowest, 40 ms on a busy machine), and
+// short enough not to hold up a start by much where one names the request and never answers it
+// (fluxbox).
+constexpr int kFrameExtentsMilliseconds = 250;
+
+struct PropertyOfWindow {
+  Window window;
+  Atom property;
+};
+
+// Called with Xlib's lock held: it may look at the event and nothing else.
+Bool IsChangeOf(Display* /*display*/, XEvent* event, XPointer wanted) {
+  const auto& change = *reinterpret_cast<const PropertyOfWindow*>(wanted);
+  return event->type == PropertyNotify && event->xproperty.window == change.window &&
+         event->xproperty.atom == change.property;
+}
+
+bool Supports(Display* display, Window root, Atom feature) {
+  const std::vector<long> supported =
+      ReadLongProperty(display, root, XInternAtom(display, "_NET_SUPPORTED", False));
+  return std::find(supported.begin(), supported.end(), static_cast<long>(feature)) !=
+         supported.end();
+}
+
+bool WindowManagerRuns(Display* display, Window root) {
+  const std::vector<long> check =
+      ReadLongProperty(display, root, XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False));
+  return !check.empty() && check[0] != 0;
+}
+
+// The largest scale at which `width` by `height` layout pixels fit into `room` desktop pixels.
+double ScaleInto(int width, int height, int roomWidth, int roomHeight) {
+  return std::min(static_cast<double>(roomWidth) / width, static_cast<double>(roomHeight) / height);
+}
+
 }  // namespace
+
+std::optional<X11FrameExtents> RequestFrameExtents(Display* display, int screen, Window window) {
+  const Window root = RootWindow(display, screen);
+  if (!WindowManagerRuns(display, root)) return X11FrameExtents{};
+  const Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+  const Atom frameExtents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+  if (!Supports(display, root, request)) return std::nullopt;
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display, window, &attributes);
+  XSelectInput(display, window, attributes.your_event_mask | PropertyChangeMask);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = request;
+  event.xclient.format = 32;
+  XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(display);
+  // Only the answer is taken from the queue; every other event stays in it for the loop.
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kFrameExtentsMilliseconds);
+  PropertyOfWindow wanted{window, frameExtents};
+  for (;;) {
+    XEvent answer{};
+    if (XCheckIfEvent(display, &answer, IsChangeOf, reinterpret_cast<XPointer>(&wanted))) break;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return std::nullopt;
+    pollfd server{ConnectionNumber(display), POLLIN, 0};
+    poll(&server, 1, static_cast<int>(left.count()) + 1);
+  }
+  std::vector<long> extents = ReadLongProperty(display, window, frameExtents);
+  extents.resize(4, 0);
+  return X11FrameExtents{static_cast<int>(extents[0]), static_cast<int>(extents[1]),
+                         static_cast<int>(extents[2]), static_cast<int>(extents[3])};
+}
+
+double ScaleToFit(Display* display, int screen, double desktopScale, int width, int height,
+                  const std::optional<X11FrameExtents>& frame) {
+  // A frame the window manager has not told of: room for a generous one, grown with the form,
+  // as stock themes draw borders of 1 to 6 pixels and title bars of 18 to 40.
+  constexpr double kGuessedFrameWidth = 16;
+  constexpr double kGuessedFrameHeight = 40;
+  const auto scaled = [](double length, double scale) {
+    return static_cast<int>(std::lround(length * scale));
+  };
+  const int frameWidth =
+      frame ? frame->left + frame->right : scaled(kGuessedFrameWidth, desktopScale);
+  const int frameHeight =
+      frame ? frame->top + frame->bottom : scaled(kGuessedFrameHeight, desktopScale);
+  const X11Area area = ReadWorkArea(display, screen);
+  if (scaled(width, desktopScale) + frameWidth <= area.width &&
+      scaled(height, desktopScale) + frameHeight <= area.height) {
+    return desktopScale;
+  }
+  const double intoArea =
+      ScaleInto(width, height, area.width - frameWidth, area.height - frameHeight);
+  const double intoScreen = ScaleInto(width, height, DisplayWidth(display, screen) - frameWidth,
+                                      DisplayHeight(display, screen) - frameHeight);
+  // A keyboard too small to read is no use either: never below the scale of 48 dpi, the least
+  // Xft.dpi taken, whatever the screen.
+  constexpr double kLeastScale = 0.5;
+  return std::max(kLeastScale,
+                  std::min(desktopScale, std::max(intoArea, std::min(1.0, intoScreen))));
+}
 
 void AskToRaiseAsPager(Display* display, Window window, Atom netActiveWindow) {
   XEvent event{};

@@ -5,10 +5,33 @@
 
 #include <X11/Xlib.h>
 
+#include <optional>
+
 // Asks the window manager to raise `window` as a pager asks (_NET_ACTIVE_WINDOW with source 2):
 // window managers grant that without their focus-stealing rules, and fluxbox raises a window
 // that takes no focus only so. The keyboard window never takes the focus either way.
 void AskToRaiseAsPager(Display* display, Window window, Atom netActiveWindow);
+
+// The frame a window manager puts around a window, on each side.
+struct X11FrameExtents {
+  int left = 0;
+  int right = 0;
+  int top = 0;
+  int bottom = 0;
+};
+
+// The frame the window manager is going to put around `window`, made but not yet mapped, asked
+// for with _NET_REQUEST_FRAME_EXTENTS and waited for a short while: none without a window
+// manager, nothing known where it does not name the request among what it supports or does not
+// answer in time.
+std::optional<X11FrameExtents> RequestFrameExtents(Display* display, int screen, Window window);
+
+// The scale to draw a form of `width` by `height` layout pixels at so that it fits the work area
+// in its frame (where the frame is not known, in a generous one): `desktopScale` where that fits;
+// else the largest scale that fits, but never below 1:1 unless the screen itself cannot hold the
+// form at that size either, and then the largest the screen holds.
+double ScaleToFit(Display* display, int screen, double desktopScale, int width, int height,
+                  const std::optional<X11FrameExtents>& frame);
 
 // Puts the keyboard window wholly on screen once, when it is first shown: at a high scale the
 // place the form asks for, scaled, can put its bottom rows below the screen's edge. The window

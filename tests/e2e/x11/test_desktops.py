@@ -40,20 +40,6 @@ TOGGLES = {
 ABOVE_FULLSCREEN = {"openbox": False, "fluxbox": True, "xfwm4": True}
 
 
-def frame_of(desk, window):
-    """(left, top, right, bottom) of the window's frame, in root coordinates."""
-    x, y, width, height = desk.geometry(window)
-    out = desk.run(["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"])
-    left, right, top, bottom = (int(v) for v in out.split("=")[1].split(","))
-    return x - left, y - top, x + width + right, y + height + bottom
-
-
-def work_area(desk):
-    out = desk.run(["xprop", "-root", "_NET_WORKAREA"])
-    x, y, width, height = (int(v) for v in out.split("=")[1].split(",")[:4])
-    return x, y, x + width, y + height
-
-
 def picture(desk, window):
     """The window's pixels, to compare whole."""
     return subprocess.run(["import", "-window", str(window), "-depth", "8", "rgb:-"],
@@ -177,7 +163,7 @@ class CloseBoxWithShiftHeld(unittest.TestCase):
         with X11Desktop(window_manager=WINDOW_MANAGER) as desk:
             process, keyboard = desk.start_keyboard()
             keyboard.click("LeftShift")
-            _, top, right, _ = frame_of(desk, keyboard.window)
+            _, top, right, _ = desk.frame(keyboard.window)
             x, y, _, _ = desk.geometry(keyboard.window)
             # The close box is the title bar's rightmost button in all three stock themes.
             title = y - top
@@ -256,10 +242,10 @@ class WorkArea(unittest.TestCase):
             desk.run(["xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set",
                       "RESOURCE_MANAGER", "Xft.dpi:\t144\n"])
             _, keyboard = desk.start_keyboard()
-            left, top, right, bottom = work_area(desk)
+            left, top, right, bottom = desk.work_area()
 
             def frame_inside():
-                frame = frame_of(desk, keyboard.window)
+                frame = desk.frame(keyboard.window)
                 inside = (frame[0] >= left and frame[1] >= top and frame[2] <= right
                           and frame[3] <= bottom)
                 return frame if inside else None

@@ -13,7 +13,7 @@ set(X11_E2E_ENVIRONMENT
     OSK_ARTIFACTS=${CMAKE_BINARY_DIR}/e2e-artifacts)
 
 foreach(script every_key modifiers_and_locks window clicks xterm single_instance close any_end
-               bad_start stress secrets demo forced_ends other_clients)
+               bad_start stress secrets demo forced_ends other_clients layouts small_screens)
   add_e2e_test(x11_e2e.${script} ${CMAKE_CURRENT_LIST_DIR}/test_${script}.py
                ARGS -v
                ENVIRONMENT ${X11_E2E_ENVIRONMENT}

@@ -3,6 +3,11 @@
 //   x11_keymap_probe locks            "caps=0|1 num=0|1"
 //   x11_keymap_probe set num|caps 0|1 locks or unlocks that lock's modifier
 //   x11_keymap_probe keycode KEYSYM   the keycode the keymap has for that keysym now
+//   x11_keymap_probe keyname NAME...  the keycode of each XKB key name (AE11, AC01, ...), 0 for
+//                                     a name the keyboard does not have
+//   x11_keymap_probe group N          locks the keymap's group N (0 for the first layout)
+//   x11_keymap_probe type KEYCODE...   presses and releases each key in turn through XTest, a
+//                                     keycode given as +N with Shift held around it
 //   x11_keymap_probe move X Y         once no button is down, moves the pointer there and waits
 //                                     until it is there
 //
@@ -49,6 +54,28 @@ int WaitForPointer(Display* display, Condition done) {
   return 1;
 }
 
+// The keyboard with its key names; nullptr where the server has none to give.
+XkbDescPtr KeyNames(Display* display) {
+  XkbDescPtr keyboard = XkbGetMap(display, 0, XkbUseCoreKbd);
+  if (keyboard != nullptr && XkbGetNames(display, XkbKeyNamesMask, keyboard) != Success) {
+    XkbFreeKeyboard(keyboard, 0, True);
+    return nullptr;
+  }
+  return keyboard;
+}
+
+KeyCode KeycodeOfName(XkbDescPtr keyboard, const char* name) {
+  if (keyboard == nullptr || keyboard->names == nullptr || keyboard->names->keys == nullptr) {
+    return 0;
+  }
+  for (int keycode = keyboard->min_key_code; keycode <= keyboard->max_key_code; ++keycode) {
+    if (std::strncmp(keyboard->names->keys[keycode].name, name, XkbKeyNameLength) == 0) {
+      return static_cast<KeyCode>(keycode);
+    }
+  }
+  return 0;
+}
+
 unsigned LockMaskOf(Display* display, const char* lock) {
   if (std::strcmp(lock, "caps") == 0) return LockMask;
   return XkbKeysymToModifiers(display, XK_Num_Lock);
@@ -91,8 +118,29 @@ int main(int argc, char** argv) {
       result = WaitForPointer(display,
                               [x, y](const PointerState& now) { return now.x == x && now.y == y; });
     }
+  } else if (std::strcmp(argv[1], "type") == 0) {
+    const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+    for (int index = 2; index < argc; ++index) {
+      const bool shifted = argv[index][0] == '+';
+      const auto keycode = static_cast<unsigned>(std::atoi(argv[index] + (shifted ? 1 : 0)));
+      if (shifted) XTestFakeKeyEvent(display, shift, True, CurrentTime);
+      XTestFakeKeyEvent(display, keycode, True, CurrentTime);
+      XTestFakeKeyEvent(display, keycode, False, CurrentTime);
+      if (shifted) XTestFakeKeyEvent(display, shift, False, CurrentTime);
+    }
+    XSync(display, False);
   } else if (std::strcmp(argv[1], "keycode") == 0 && argc == 3) {
     std::printf("%d\n", XKeysymToKeycode(display, XStringToKeysym(argv[2])));
+  } else if (std::strcmp(argv[1], "keyname") == 0 && argc >= 3) {
+    XkbDescPtr keyboard = KeyNames(display);
+    for (int i = 2; i < argc; ++i) {
+      std::printf("%s%u", i > 2 ? " " : "", KeycodeOfName(keyboard, argv[i]));
+    }
+    std::printf("\n");
+    if (keyboard != nullptr) XkbFreeKeyboard(keyboard, 0, True);
+  } else if (std::strcmp(argv[1], "group") == 0 && argc == 3) {
+    XkbLockGroup(display, XkbUseCoreKbd, static_cast<unsigned>(std::atoi(argv[2])));
+    XSync(display, False);
   } else {
     result = 2;
   }
