@@ -221,13 +221,46 @@ X11Connection::X11Connection() {
                          "UTF8_STRING",
                          "_ONSCREEN_KEYBOARD_WINDOW_CLASS",
                          "_ONSCREEN_KEYBOARD_WINDOW_TEXT",
-                         "_ONSCREEN_KEYBOARD_MAIN_WINDOW"};
-  Atom* slots[] = {&atoms_.wmProtocols,      &atoms_.wmDeleteWindow, &atoms_.wmTakeFocus,
-                   &atoms_.wmState,          &atoms_.netWmState,     &atoms_.netWmStateAbove,
-                   &atoms_.netWmStateSticky, &atoms_.netWmDesktop,   &atoms_.netWmName,
-                   &atoms_.netWmIcon,        &atoms_.netWmPid,       &atoms_.netActiveWindow,
-                   &atoms_.motifWmHints,     &atoms_.utf8String,     &atoms_.windowClass,
-                   &atoms_.windowText,       &atoms_.mainWindow};
+                         "_ONSCREEN_KEYBOARD_MAIN_WINDOW",
+                         "_NET_FRAME_EXTENTS",
+                         "_NET_CLIENT_LIST_STACKING",
+                         "_NET_WM_STATE_FULLSCREEN",
+                         "_NET_WORKAREA",
+                         "_NET_CURRENT_DESKTOP",
+                         "WM_LOCALE_NAME",
+                         "Caps Lock",
+                         "Num Lock",
+                         "Scroll Lock"};
+  // Xlib keeps what it interned: the names that the window manager's watchers, XSetWMProperties
+  // and the lock indicators look up come in this one round trip, and their own lookups are
+  // answered from Xlib's cache.
+  Atom unused = None;
+  Atom* slots[] = {&atoms_.wmProtocols,
+                   &atoms_.wmDeleteWindow,
+                   &atoms_.wmTakeFocus,
+                   &atoms_.wmState,
+                   &atoms_.netWmState,
+                   &atoms_.netWmStateAbove,
+                   &atoms_.netWmStateSticky,
+                   &atoms_.netWmDesktop,
+                   &atoms_.netWmName,
+                   &atoms_.netWmIcon,
+                   &atoms_.netWmPid,
+                   &atoms_.netActiveWindow,
+                   &atoms_.motifWmHints,
+                   &atoms_.utf8String,
+                   &atoms_.windowClass,
+                   &atoms_.windowText,
+                   &atoms_.mainWindow,
+                   &unused,
+                   &unused,
+                   &unused,
+                   &unused,
+                   &unused,
+                   &unused,
+                   &unused,
+                   &unused,
+                   &unused};
   static_assert(std::size(names) == std::size(slots));
   Atom interned[std::size(names)];
   XInternAtoms(display_, const_cast<char**>(names), static_cast<int>(std::size(names)), False,

@@ -400,6 +400,7 @@ PixelRect X11FormWindow::Repaint() {
     const ControlRef& ref = form_.Controls()[index];
     const PixelRect bounds = Place(ControlOf(ref));
     if (bounds.x >= width_ || bounds.y >= height_) continue;
+    painter_->BeginPart();
     if (!all) painter_->Fill(bounds, ground);
     const bool held = &ref == pressed_ && pressedShownDown_;
     DrawControl(*painter_, *fonts_, ref, {bounds, held, line, connection_.scale(), ground, text});
@@ -408,6 +409,7 @@ PixelRect X11FormWindow::Repaint() {
     right = std::max(right, bounds.x + bounds.width);
     bottom = std::max(bottom, bounds.y + bounds.height);
   }
+  painter_->Flush();
   dirty_.Clear();
   if (all) return {0, 0, width_, height_};
   left = std::max(left, 0);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
+#include <tuple>
 #include <vector>
 
 #include "keyboard/pictures.h"
@@ -165,36 +166,55 @@ XftColor* X11Painter::TextColor(Rgb color) {
   return &textColors_.emplace(color, allocated).first->second;
 }
 
+namespace {
+
+bool Overlap(const PixelRect& a, const PixelRect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+PixelRect Union(const PixelRect& a, const PixelRect& b) {
+  if (a.width <= 0 || a.height <= 0) return b;
+  const int left = std::min(a.x, b.x);
+  const int top = std::min(a.y, b.y);
+  return {left, top, std::max(a.x + a.width, b.x + b.width) - left,
+          std::max(a.y + a.height, b.y + b.height) - top};
+}
+
+bool Within(const PixelRect& inner, const PixelRect& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y &&
+         inner.x + inner.width <= outer.x + outer.width &&
+         inner.y + inner.height <= outer.y + outer.height;
+}
+
+}  // namespace
+
+// A drawing goes at the stage after the last of its part, or beside it when both fill in one
+// colour: rectangles of one colour look the same in any order. Text is never merged within a
+// part, as two texts of one request that overlap add up where separate ones would not.
+void X11Painter::Hold(Drawing drawing) {
+  drawing.stage = 0;
+  if (held_.size() > partStart_) {
+    const Drawing& last = held_.back();
+    const bool beside =
+        drawing.kind == Kind::kFill && last.kind == Kind::kFill && last.color == drawing.color;
+    drawing.stage = beside ? last.stage : last.stage + 1;
+  }
+  partCover_ = Union(partCover_, drawing.rect);
+  held_.push_back(drawing);
+}
+
 void X11Painter::Fill(const PixelRect& rect, Rgb color) {
   if (rect.width <= 0 || rect.height <= 0) return;
-  XSetFillStyle(display_, gc_, FillSolid);
-  XSetForeground(display_, gc_, Pixel(color));
-  XFillRectangle(display_, target_, gc_, rect.x, rect.y, static_cast<unsigned>(rect.width),
-                 static_cast<unsigned>(rect.height));
+  Hold({Kind::kFill, 0, color, 0, rect, nullptr, 0, 0, 0, 0, 0, nullptr});
 }
 
 void X11Painter::Checker(const PixelRect& rect, Rgb first, Rgb second) {
   if (rect.width <= 0 || rect.height <= 0) return;
-  auto found = checkers_.find({first, second});
-  if (found == checkers_.end()) {
-    const Pixmap tile =
-        XCreatePixmap(display_, target_, 2, 2, DefaultDepth(display_, DefaultScreen(display_)));
-    XSetFillStyle(display_, gc_, FillSolid);
-    XSetForeground(display_, gc_, Pixel(first));
-    XFillRectangle(display_, tile, gc_, 0, 0, 2, 2);
-    XSetForeground(display_, gc_, Pixel(second));
-    XDrawPoint(display_, tile, gc_, 1, 0);
-    XDrawPoint(display_, tile, gc_, 0, 1);
-    found = checkers_.emplace(std::make_pair(first, second), tile).first;
-  }
-  XSetTile(display_, gc_, found->second);
-  XSetTSOrigin(display_, gc_, rect.x, rect.y);
-  XSetFillStyle(display_, gc_, FillTiled);
-  XFillRectangle(display_, target_, gc_, rect.x, rect.y, static_cast<unsigned>(rect.width),
-                 static_cast<unsigned>(rect.height));
-  XSetFillStyle(display_, gc_, FillSolid);
+  Hold({Kind::kChecker, 0, first, second, rect, nullptr, 0, 0, 0, 0, 0, nullptr});
 }
 
+// The glyphs are placed here as Xft would place the string, so that text without a clip can go
+// with others in one request.
 void X11Painter::Text(XftFont* font, const std::string& text, const PixelRect& box, Rgb color,
                       bool centred) {
   if (text.empty() || box.width <= 0 || box.height <= 0) return;
@@ -208,29 +228,184 @@ void X11Painter::Text(XftFont* font, const std::string& text, const PixelRect& b
     x = box.x + (box.width - extents.xOff) / 2;
     y = box.y + (box.height - (font->ascent + font->descent)) / 2 + font->ascent;
   }
-  XRectangle clip{static_cast<short>(box.x), static_cast<short>(box.y),
-                  static_cast<unsigned short>(box.width), static_cast<unsigned short>(box.height)};
-  XftDrawSetClipRectangles(draw_, 0, 0, &clip, 1);
-  XftDrawStringUtf8(draw_, TextColor(color), font, x, y, bytes, length);
-  XftDrawSetClip(draw_, nullptr);
+  const std::size_t first = glyphs_.size();
+  int penX = x;
+  for (int at = 0; at < length;) {
+    FcChar32 character = 0;
+    const int used = FcUtf8ToUcs4(bytes + at, &character, length - at);
+    if (used <= 0) {  // Xft draws nothing of a string that is not UTF-8
+      glyphs_.resize(first);
+      return;
+    }
+    at += used;
+    const FT_UInt glyph = XftCharIndex(display_, font, character);
+    glyphs_.push_back({glyph, static_cast<short>(penX), static_cast<short>(y)});
+    XGlyphInfo advance{};
+    XftGlyphExtents(display_, font, &glyph, 1, &advance);
+    penX += advance.xOff;
+  }
+  const PixelRect ink{x - extents.x, y - extents.y, extents.width, extents.height};
+  const bool inside = extents.width == 0 || extents.height == 0 || Within(ink, box);
+  Hold({inside ? Kind::kText : Kind::kClippedText, 0, color, 0, box, font, x, y, 0, first,
+        glyphs_.size() - first, nullptr});
 }
 
 void X11Painter::Circle(const PixelRect& box, Rgb outline, Rgb fill, int lineWidth) {
   const int diameter = box.width;
-  const int x = box.x;
-  const int y = box.y + (box.height - diameter) / 2;
+  // What the wide outline may touch: a pixel around the circle.
+  const PixelRect cover{box.x - 1, box.y + (box.height - diameter) / 2 - 1, diameter + 2,
+                        diameter + 2};
+  Hold({Kind::kCircle, 0, outline, fill, cover, nullptr, box.x, box.y + (box.height - diameter) / 2,
+        lineWidth, 0, 0, nullptr});
+}
+
+void X11Painter::DrawPicture(const Picture& picture, int x, int y) {
+  const int width = static_cast<int>(std::lround(picture.width * scale_));
+  const int height = static_cast<int>(std::lround(picture.height * scale_));
+  Hold({Kind::kPicture, 0, 0, 0, {x, y, width, height}, nullptr, x, y, 0, 0, 0, &picture});
+}
+
+void X11Painter::BeginPart() {
+  EndPart();
+}
+
+// A part that overlaps one held before it is drawn after all of those.
+void X11Painter::EndPart() {
+  if (held_.size() == partStart_) return;
+  const bool overlaps =
+      std::any_of(heldCovers_.begin(), heldCovers_.end(),
+                  [&](const PixelRect& cover) { return Overlap(cover, partCover_); });
+  if (overlaps) {
+    Send(partStart_);
+    held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(partStart_));
+    heldCovers_.clear();
+  }
+  heldCovers_.push_back(partCover_);
+  partStart_ = held_.size();
+  partCover_ = {};
+}
+
+void X11Painter::Flush() {
+  EndPart();
+  Send(held_.size());
+  held_.clear();
+  glyphs_.clear();
+  heldCovers_.clear();
+  partStart_ = 0;
+}
+
+// Stage by stage; within a stage, the parts do not overlap, so drawings of one kind and look go
+// together.
+void X11Painter::Send(std::size_t count) {
+  std::vector<std::size_t> order(count);
+  for (std::size_t i = 0; i < count; ++i) order[i] = i;
+  const auto key = [&](std::size_t i) {
+    const Drawing& d = held_[i];
+    return std::make_tuple(d.stage, static_cast<int>(d.kind), d.color, d.second, d.font);
+  };
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
+  for (std::size_t begin = 0; begin < count;) {
+    std::size_t end = begin + 1;
+    while (end < count && key(order[end]) == key(order[begin])) ++end;
+    const Kind kind = held_[order[begin]].kind;
+    if (kind == Kind::kFill) {
+      SendFills(&order[begin], end - begin);
+    } else if (kind == Kind::kText) {
+      SendTexts(&order[begin], end - begin);
+    } else {
+      for (std::size_t i = begin; i < end; ++i) SendOne(held_[order[i]]);
+    }
+    begin = end;
+  }
+}
+
+void X11Painter::SendFills(const std::size_t* order, std::size_t count) {
+  std::vector<XRectangle> rects;
+  rects.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const PixelRect& r = held_[order[i]].rect;
+    rects.push_back({static_cast<short>(r.x), static_cast<short>(r.y),
+                     static_cast<unsigned short>(r.width), static_cast<unsigned short>(r.height)});
+  }
   XSetFillStyle(display_, gc_, FillSolid);
-  XSetForeground(display_, gc_, Pixel(fill));
-  XFillArc(display_, target_, gc_, x, y, static_cast<unsigned>(diameter),
-           static_cast<unsigned>(diameter), 0, 360 * 64);
-  XSetForeground(display_, gc_, Pixel(outline));
-  XSetLineAttributes(display_, gc_, static_cast<unsigned>(lineWidth), LineSolid, CapButt,
-                     JoinMiter);
-  const int inset = lineWidth / 2;
-  XDrawArc(display_, target_, gc_, x + inset, y + inset,
-           static_cast<unsigned>(diameter - lineWidth), static_cast<unsigned>(diameter - lineWidth),
-           0, 360 * 64);
-  XSetLineAttributes(display_, gc_, 0, LineSolid, CapButt, JoinMiter);
+  XSetForeground(display_, gc_, Pixel(held_[order[0]].color));
+  XFillRectangles(display_, target_, gc_, rects.data(), static_cast<int>(rects.size()));
+}
+
+void X11Painter::SendTexts(const std::size_t* order, std::size_t count) {
+  std::vector<XftGlyphSpec> specs;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Drawing& d = held_[order[i]];
+    specs.insert(specs.end(), glyphs_.begin() + static_cast<std::ptrdiff_t>(d.glyphs),
+                 glyphs_.begin() + static_cast<std::ptrdiff_t>(d.glyphs + d.glyphCount));
+  }
+  if (specs.empty()) return;
+  const Drawing& first = held_[order[0]];
+  XftDrawGlyphSpec(draw_, TextColor(first.color), first.font, specs.data(),
+                   static_cast<int>(specs.size()));
+}
+
+void X11Painter::SendOne(const Drawing& d) {
+  const PixelRect& rect = d.rect;
+  switch (d.kind) {
+    case Kind::kFill:
+    case Kind::kText:
+      break;
+    case Kind::kChecker: {
+      auto found = checkers_.find({d.color, d.second});
+      if (found == checkers_.end()) {
+        const Pixmap tile =
+            XCreatePixmap(display_, target_, 2, 2, DefaultDepth(display_, DefaultScreen(display_)));
+        XSetFillStyle(display_, gc_, FillSolid);
+        XSetForeground(display_, gc_, Pixel(d.color));
+        XFillRectangle(display_, tile, gc_, 0, 0, 2, 2);
+        XSetForeground(display_, gc_, Pixel(d.second));
+        XDrawPoint(display_, tile, gc_, 1, 0);
+        XDrawPoint(display_, tile, gc_, 0, 1);
+        found = checkers_.emplace(std::make_pair(d.color, d.second), tile).first;
+      }
+      XSetTile(display_, gc_, found->second);
+      XSetTSOrigin(display_, gc_, rect.x, rect.y);
+      XSetFillStyle(display_, gc_, FillTiled);
+      XFillRectangle(display_, target_, gc_, rect.x, rect.y, static_cast<unsigned>(rect.width),
+                     static_cast<unsigned>(rect.height));
+      XSetFillStyle(display_, gc_, FillSolid);
+      break;
+    }
+    case Kind::kClippedText: {
+      XRectangle clip{static_cast<short>(rect.x), static_cast<short>(rect.y),
+                      static_cast<unsigned short>(rect.width),
+                      static_cast<unsigned short>(rect.height)};
+      XftDrawSetClipRectangles(draw_, 0, 0, &clip, 1);
+      XftDrawGlyphSpec(draw_, TextColor(d.color), d.font,
+                       glyphs_.data() + static_cast<std::ptrdiff_t>(d.glyphs),
+                       static_cast<int>(d.glyphCount));
+      XftDrawSetClip(draw_, nullptr);
+      break;
+    }
+    case Kind::kCircle: {
+      const int diameter = rect.width - 2;
+      XSetFillStyle(display_, gc_, FillSolid);
+      XSetForeground(display_, gc_, Pixel(d.second));
+      XFillArc(display_, target_, gc_, d.x, d.y, static_cast<unsigned>(diameter),
+               static_cast<unsigned>(diameter), 0, 360 * 64);
+      XSetForeground(display_, gc_, Pixel(d.color));
+      XSetLineAttributes(display_, gc_, static_cast<unsigned>(d.lineWidth), LineSolid, CapButt,
+                         JoinMiter);
+      const int inset = d.lineWidth / 2;
+      XDrawArc(display_, target_, gc_, d.x + inset, d.y + inset,
+               static_cast<unsigned>(diameter - d.lineWidth),
+               static_cast<unsigned>(diameter - d.lineWidth), 0, 360 * 64);
+      XSetLineAttributes(display_, gc_, 0, LineSolid, CapButt, JoinMiter);
+      break;
+    }
+    case Kind::kPicture:
+      XRenderComposite(display_, PictOpOver, Source(*d.picture), None, targetPicture_, 0, 0, 0, 0,
+                       d.x, d.y, static_cast<unsigned>(rect.width),
+                       static_cast<unsigned>(rect.height));
+      break;
+  }
 }
 
 // The picture as a premultiplied ARGB source, its ground colour fully transparent.
@@ -271,14 +446,6 @@ XRenderPicture X11Painter::Source(const Picture& picture) {
   return source;
 }
 
-void X11Painter::DrawPicture(const Picture& picture, int x, int y) {
-  const XRenderPicture source = Source(picture);
-  const auto width = static_cast<unsigned>(std::lround(picture.width * scale_));
-  const auto height = static_cast<unsigned>(std::lround(picture.height * scale_));
-  XRenderComposite(display_, PictOpOver, source, None, targetPicture_, 0, 0, 0, 0, x, y, width,
-                   height);
-}
-
 namespace {
 
 // A caption needs the button's two bevels on each side and a pixel of air: three layout pixels,
@@ -303,9 +470,10 @@ X11Fonts::X11Fonts(const X11Connection& connection, const TForm& form)
   // and runs "Caps" into "Scroll". There, the condensed face a pixel smaller at a time, down to
   // four fifths of the size.
   if (Crowds(form, plain_)) {
+    FcPattern* plainMatch = plain_ != nullptr ? FcPatternDuplicate(plain_->pattern) : nullptr;
     const double least = scale_ < 1 ? kLeastShrink * pixelSize_ : pixelSize_;
     for (double size = pixelSize_; size >= least; size -= 1) {
-      XftFont* condensed = Open(false, true, size);
+      XftFont* condensed = OpenCondensedOf(plainMatch, size);
       if (condensed == nullptr) break;
       if (plain_ != nullptr) XftFontClose(display_, plain_);
       plain_ = condensed;
@@ -313,6 +481,7 @@ X11Fonts::X11Fonts(const X11Connection& connection, const TForm& form)
       shownSize_ = size;
       if (!Crowds(form, plain_)) break;
     }
+    if (plainMatch != nullptr) FcPatternDestroy(plainMatch);
   }
   if (plain_ == nullptr) throw std::runtime_error(NoFontMessage());
 }
@@ -337,6 +506,84 @@ XftFont* X11Fonts::Open(bool bold, bool condensed, double pixelSize) const {
                      XftTypeDouble, pixelSize, XFT_WEIGHT, XftTypeInteger,
                      bold ? XFT_WEIGHT_BOLD : FC_WEIGHT_REGULAR, FC_WIDTH, XftTypeInteger,
                      condensed ? FC_WIDTH_CONDENSED : FC_WIDTH_NORMAL, nullptr);
+}
+
+namespace {
+
+bool HasFamily(FcPattern* font, const FcChar8* family) {
+  FcChar8* name = nullptr;
+  for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+    if (FcStrCmpIgnoreCase(name, family) == 0) return true;
+  }
+  return false;
+}
+
+int IntegerOf(FcPattern* pattern, const char* object) {
+  int value = -1;
+  FcPatternGetInteger(pattern, object, 0, &value);
+  return value;
+}
+
+}  // namespace
+
+// What fontconfig picks for a condensed request is, once the plain request found a regular
+// upright face of a family, the face of that family, upright and regular, whose width is nearest
+// the condensed one, as family ranks above slant, weight and width: that face is taken from the
+// font list and prepared for the request as fontconfig's own match prepares it, without scoring
+// every font of the system a second time. Anything less clear (two faces as near, a variable
+// font, a face of fixed sizes, which pixel size would choose before width, a plain face of another
+// weight or slant) asks fontconfig.
+XftFont* X11Fonts::OpenCondensedOf(FcPattern* plainMatch, double pixelSize) const {
+  FcChar8* family = nullptr;
+  if (plainMatch == nullptr ||
+      FcPatternGetString(plainMatch, FC_FAMILY, 0, &family) != FcResultMatch ||
+      IntegerOf(plainMatch, FC_WEIGHT) != FC_WEIGHT_REGULAR ||
+      IntegerOf(plainMatch, FC_SLANT) != FC_SLANT_ROMAN) {
+    return Open(false, true, pixelSize);
+  }
+  FcPattern* face = nullptr;
+  int nearest = 0;
+  bool tied = false;
+  for (FcSetName set : {FcSetSystem, FcSetApplication}) {
+    const FcFontSet* fonts = FcConfigGetFonts(nullptr, set);
+    for (int i = 0; fonts != nullptr && i < fonts->nfont; ++i) {
+      FcPattern* font = fonts->fonts[i];
+      if (!HasFamily(font, family)) continue;
+      FcBool variable = FcFalse;
+      FcBool scalable = FcFalse;
+      if ((FcPatternGetBool(font, FC_VARIABLE, 0, &variable) == FcResultMatch && variable) ||
+          FcPatternGetBool(font, FC_SCALABLE, 0, &scalable) != FcResultMatch || !scalable) {
+        return Open(false, true, pixelSize);
+      }
+      if (IntegerOf(font, FC_SLANT) != FC_SLANT_ROMAN ||
+          IntegerOf(font, FC_WEIGHT) != FC_WEIGHT_REGULAR) {
+        continue;
+      }
+      const int distance = std::abs(IntegerOf(font, FC_WIDTH) - FC_WIDTH_CONDENSED);
+      if (face == nullptr || distance < nearest) {
+        face = font;
+        nearest = distance;
+        tied = false;
+      } else if (distance == nearest) {
+        tied = true;
+      }
+    }
+  }
+  if (face == nullptr || tied) return Open(false, true, pixelSize);
+  // The request as XftFontOpen makes it, then as its match prepares the chosen face.
+  FcPattern* request =
+      FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family_.c_str(), FC_PIXEL_SIZE, FcTypeDouble,
+                     pixelSize, FC_WEIGHT, FcTypeInteger, FC_WEIGHT_REGULAR, FC_WIDTH,
+                     FcTypeInteger, FC_WIDTH_CONDENSED, nullptr);
+  if (request == nullptr) return Open(false, true, pixelSize);
+  FcConfigSubstitute(nullptr, request, FcMatchPattern);
+  XftDefaultSubstitute(display_, screen_, request);
+  FcPattern* prepared = FcFontRenderPrepare(nullptr, request, face);
+  FcPatternDestroy(request);
+  if (prepared == nullptr) return Open(false, true, pixelSize);
+  XftFont* font = XftFontOpenPattern(display_, prepared);
+  if (font == nullptr) FcPatternDestroy(prepared);
+  return font;
 }
 
 int X11Fonts::TextWidth(XftFont* font, const std::string& text) const {

@@ -65,6 +65,12 @@ struct PixelRect {
 
 // Drawing on one drawable: filled rectangles, text, circles and the core's pictures, whose
 // ground colour stays undrawn. Colours and pictures are made on the server once and kept.
+//
+// What is drawn is held until Flush() and then sent in as few requests as give the same pixels:
+// the drawings of one part (from one BeginPart() to the next) keep their order, while the parts,
+// which most often do not overlap, are drawn side by side, so that all the rectangles of one
+// colour and all the text of one font and colour at the same stage of their parts go in one
+// request each. Parts that do overlap are drawn one after the other, as they came.
 class X11Painter {
  public:
   X11Painter(const X11Connection& connection, Drawable target);
@@ -82,7 +88,33 @@ class X11Painter {
   // The picture at the desktop's scale with its top-left corner at (x, y).
   void DrawPicture(const Picture& picture, int x, int y);
 
+  // Starts a part: what follows may be drawn beside the parts before it where they do not overlap.
+  void BeginPart();
+  // Sends what is held.
+  void Flush();
+
  private:
+  enum class Kind { kFill, kChecker, kText, kClippedText, kCircle, kPicture };
+  struct Drawing {
+    Kind kind;
+    int stage;  // its place in its part's order; drawings of one kind and look share one
+    Rgb color;
+    Rgb second;      // the checker's second colour, the circle's fill
+    PixelRect rect;  // where it draws: what is filled, the text's box, the circle's, the picture's
+    XftFont* font;
+    int x;  // the text's origin
+    int y;
+    int lineWidth;
+    std::size_t glyphs;  // the text's first glyph in glyphs_, and their number
+    std::size_t glyphCount;
+    const Picture* picture;
+  };
+  void Hold(Drawing drawing);
+  void EndPart();
+  void Send(std::size_t count);
+  void SendFills(const std::size_t* order, std::size_t count);
+  void SendTexts(const std::size_t* order, std::size_t count);
+  void SendOne(const Drawing& drawing);
   unsigned long Pixel(Rgb color);
   XftColor* TextColor(Rgb color);
   XRenderPicture Source(const Picture& picture);
@@ -97,6 +129,13 @@ class X11Painter {
   std::unordered_map<Rgb, XftColor> textColors_;
   std::map<const Picture*, std::pair<Pixmap, XRenderPicture>> pictures_;
   std::map<std::pair<Rgb, Rgb>, Pixmap> checkers_;
+  std::vector<Drawing> held_;
+  std::vector<XftGlyphSpec> glyphs_;
+  // Where the part being drawn starts in held_, what it covers so far, and what the parts held
+  // before it cover.
+  std::size_t partStart_ = 0;
+  PixelRect partCover_{};
+  std::vector<PixelRect> heldCovers_;
 };
 
 // The window font, plain and bold: fontconfig's match for the form's font at its pixel height,
@@ -117,6 +156,7 @@ class X11Fonts {
 
  private:
   XftFont* Open(bool bold, bool condensed, double pixelSize) const;
+  XftFont* OpenCondensedOf(FcPattern* plainMatch, double pixelSize) const;
   std::string NoFontMessage() const;
   bool Crowds(const TForm& form, XftFont* font) const;
   bool CrowdsAKey(const TForm& form, XftFont* font) const;
