@@ -22,8 +22,9 @@ from outside the process (bench/x11_bench_probe.cpp):
                          one key; and the probe's own XTest tap, for scale
   click to last drawing  a Shift click and a plain key click, to the last drawing on the window
 On Wayland (headless sway) the first paint is the first commit of a buffer to the surface, as
-libwayland's own log (WAYLAND_DEBUG) stamps it, against a bare layer-shell surface drawing the
-same glyphs with the same painter (bench/wayland_layer_floor.cpp); both run with that log. A
+a stamp of ours preloaded into the client notes it from the messages' headers
+(bench/wayland_commit_stamp.cpp), against a bare layer-shell surface drawing the same glyphs
+with the same painter (bench/wayland_layer_floor.cpp), timed the same way. A
 click there is the seat pointer's button release (tests/sink/wayland) to the key's arrival in
 the Wayland sink, against a layer-shell surface that taps one key per click
 (bench/wayland_bare_responder.cpp).
@@ -317,31 +318,30 @@ def settle(probe, results, section, settings, layout, kx, ky):
     results.extend(section, "Shift click to last drawing (ms)", "key click", series["point1"])
 
 
-def first_commit(d, argv):
-    """Starts a Wayland client with libwayland's log on, and waits for its first buffer commit:
-    (the process, ms from exec to that commit). The log stamps each message with the wall clock
-    in microseconds modulo 2^32, printed as milliseconds."""
-    import re
-    import threading
-    env = dict(d.env, WAYLAND_DEBUG="client")
-    started = time.time_ns() // 1000
-    process = d.start(argv, env=env, stderr=subprocess.PIPE, text=True)
-    attached = set()
-    stamp = None
-    for line in process.stderr:
-        match = re.match(r"\[\s*(\d+)\.(\d+)\]\s+-> wl_surface@(\d+)\.(attach|commit)\(", line)
-        if not match:
-            continue
-        if match[4] == "attach":
-            attached.add(match[3])
-        elif match[3] in attached:
-            stamp = int(match[1]) * 1000 + int(match[2])
-            break
-    if stamp is None:
-        raise RuntimeError(f"{argv[0]} ended before it painted")
-    # The rest of the log is read and dropped, so that the program never waits on the pipe.
-    threading.Thread(target=lambda: [None for _ in process.stderr], daemon=True).start()
-    return process, ((stamp - started) % (1 << 32)) / 1000
+def first_commit(d, argv, build):
+    """Starts a Wayland client with our stamp preloaded, and waits for its first commit of a
+    surface with a buffer: (the process, ms from exec to that commit, both on the wall clock)."""
+    import tempfile
+    with tempfile.TemporaryDirectory() as scratch:
+        stamp_file = os.path.join(scratch, "stamp")
+        env = dict(d.env, OSK_BENCH_COMMIT_STAMP=stamp_file,
+                   LD_PRELOAD=os.path.join(build, "bench", "wayland_commit_stamp.so"))
+        started = time.time_ns() // 1000
+        process = d.start(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 30
+        while True:
+            try:
+                with open(stamp_file) as f:
+                    text = f.read().strip()
+                if text:
+                    return process, (int(text) - started) / 1000
+            except FileNotFoundError:
+                pass
+            if process.poll() is not None or time.monotonic() > deadline:
+                process.kill()
+                process.wait()
+                raise RuntimeError(f"{argv[0]} ended or hung before it painted")
+            time.sleep(0.001)
 
 
 def bench_wayland(args, settings, results, layout):
@@ -357,7 +357,7 @@ def bench_wayland(args, settings, results, layout):
             idle = settings.idle_seconds if run < settings.idle_runs else 0
             for subject, argv, second in (("keyboard", keyboard, keyboard),
                                           ("floor", floor, floor + ["--second"])):
-                process, ms = first_commit(d, argv)
+                process, ms = first_commit(d, argv, build)
                 results.add("Wayland", "start to first paint (ms)", subject, ms)
                 try:
                     time.sleep(0.5)

@@ -71,6 +71,10 @@ int main(int argc, char** argv) {
   // /proc/PID/fd and tell it to forget held keys, or read the keyboard's memory. The watchdog,
   // forked later, inherits this.
   prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+  // libwayland prints every request of a connection made while WAYLAND_DEBUG is set, the virtual
+  // keyboard's keys among them, to stderr, which a session may keep in its journal: what is
+  // typed must never be written anywhere, so the variable is dropped before any connection.
+  unsetenv("WAYLAND_DEBUG");
   const char* forced = std::getenv(kOverride);
   const std::string choice = forced != nullptr ? forced : "";
   if (choice == "x11") return X11Main();

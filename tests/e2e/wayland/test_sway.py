@@ -82,6 +82,24 @@ class Typing(unittest.TestCase):
         self.assertEqual(self.log.focus_changes(), ["enter"])
 
 
+class Secrets(unittest.TestCase):
+    def test_with_wayland_debug_set_nothing_typed_is_printed(self):
+        # libwayland prints a connection's every request while WAYLAND_DEBUG is set; the keys
+        # would be among them.
+        with SwayDesktop() as desk:
+            errors = os.path.join(desk.tmp, "keyboard.err")
+            with open(errors, "w") as err:
+                _, keyboard = desk.start_keyboard(
+                    env=dict(desk.env, WAYLAND_DEBUG="1"), stderr=err)
+            _, log = desk.start_sink()
+            keyboard.type("qz")
+            poll(lambda: log.typed().endswith("qz"), what="the typed letters")
+            with open(errors) as f:
+                printed = f.read()
+            self.assertNotIn("zwp_virtual_keyboard_v1", printed)
+            self.assertNotIn("wl_surface@", printed)
+
+
 class Copies(unittest.TestCase):
     def test_thirty_started_at_once_leave_one(self):
         with SwayDesktop() as desk:
