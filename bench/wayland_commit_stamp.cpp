@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unordered_set>
 
 namespace {
 
@@ -20,8 +19,18 @@ namespace {
 // first paint has the first shape on an object that later gets the second.
 constexpr std::uint32_t kAttach = 1, kAttachSize = 20, kCommit = 6, kCommitSize = 8;
 
+// No C++ runtime here: loaded into a program that carries its own, a shared one would add its
+// load time and memory to what is measured.
 bool stamped = false;
-std::unordered_set<std::uint32_t> attached;
+std::uint32_t attached[64];
+std::size_t attachedCount = 0;
+
+bool Attached(std::uint32_t object) {
+  for (std::size_t i = 0; i < attachedCount; ++i) {
+    if (attached[i] == object) return true;
+  }
+  return false;
+}
 
 void Stamp() {
   stamped = true;
@@ -51,8 +60,11 @@ void Scan(const msghdr* message) {
     std::memcpy(&word, bytes + at + 4, 4);
     const std::uint32_t size = word >> 16, opcode = word & 0xffff;
     if (size < 8) return;
-    if (opcode == kAttach && size == kAttachSize) attached.insert(object);
-    if (opcode == kCommit && size == kCommitSize && attached.count(object) != 0) Stamp();
+    if (opcode == kAttach && size == kAttachSize &&
+        attachedCount < sizeof attached / sizeof attached[0]) {
+      attached[attachedCount++] = object;
+    }
+    if (opcode == kCommit && size == kCommitSize && Attached(object)) Stamp();
     at += size;
   }
 }
