@@ -3,6 +3,7 @@
 // and whether a font crowds the keys. Each build draws these with its own text and pixels.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -85,6 +86,17 @@ void PaintButton(Painter& painter, Font&& font, const ButtonDrawing& drawing, co
   for (const Band& band : drawing.bevel) painter.Fill(band.rect, band.color);
   if (glyph != nullptr) painter.DrawPicture(*glyph, drawing.glyphX, drawing.glyphY);
   painter.Text(font, drawing.caption, drawing.captionBox, text, true);
+}
+
+// Draws a label's shown caption `text`, `textWidth` pixels wide in `font`, from the top-left
+// corner of `box` on the window's ground. A label sizes itself to its text, which in this font
+// may be wider than the layout's.
+template <typename Painter, typename Font>
+void PaintLabel(Painter& painter, Font&& font, const std::string& text, int textWidth, DrawRect box,
+                Rgb ground, Rgb color) {
+  box.width = std::max(box.width, textWidth);
+  painter.Fill(box, ground);
+  painter.Text(font, text, box, color, false);
 }
 
 // `bounds` is the button's place and `line` one layout pixel of line, both in the pixels drawn

@@ -19,13 +19,9 @@ WaylandFont& FontOf(const WaylandFonts& fonts, const TCaptionControl& control) {
 
 void DrawLabel(WaylandCanvas& canvas, const WaylandFonts& fonts, const TLabel& label,
                const SurfaceControlLook& look) {
-  // A label sizes itself to its text, which in this font may be wider than the layout's.
   WaylandFont& font = FontOf(fonts, label);
   const std::string text = ShownCaption(label.Caption());
-  SurfaceRect box = look.bounds;
-  box.width = std::max(box.width, font.TextWidth(text));
-  canvas.Fill(box, look.ground);
-  canvas.Text(font, text, box, look.text, false);
+  PaintLabel(canvas, font, text, font.TextWidth(text), look.bounds, look.ground, look.text);
 }
 
 }  // namespace

@@ -54,13 +54,9 @@ void DrawLamp(X11Painter& painter, const TShape& lamp, const ControlLook& look) 
 
 void DrawLabel(X11Painter& painter, const X11Fonts& fonts, const TLabel& label,
                const ControlLook& look) {
-  // A label sizes itself to its text, which in this font may be wider than the layout's.
   XftFont* font = FontOf(fonts, label);
   const std::string text = ShownCaption(label.Caption());
-  PixelRect box = look.bounds;
-  box.width = std::max(box.width, fonts.TextWidth(font, text));
-  painter.Fill(box, look.ground);
-  painter.Text(font, text, box, look.text, false);
+  PaintLabel(painter, font, text, fonts.TextWidth(font, text), look.bounds, look.ground, look.text);
 }
 
 // Paints one control from the model, in the look of the Windows controls it stands for.

@@ -1,18 +1,15 @@
-// Painting on X11: the colours the controls are drawn in, the window font through Xft and
-// fontconfig, and the painter that draws rectangles, text, circles and the core's pictures into
-// the keyboard window's buffer. Also the captions as keys show them and the icon as the window
-// manager takes it, the pixels that the painting and the window's properties share.
+// Painting on X11: the window font through Xft and fontconfig, and the painter that draws
+// rectangles, text, circles and the core's pictures into the keyboard window's buffer, in the
+// colours both Linux builds share. Also the icon as the window manager takes it.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/linux/linux_drawing.h"
-#include "toolkit/colors.h"
 #include "toolkit/picture.h"
 
 // Xrender names its picture handle `Picture`, as the core names its bitmaps. Here the X one is
