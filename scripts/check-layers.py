@@ -6,7 +6,10 @@ The layers, from the bottom: the window toolkit, the keys, the legends, the keyb
 on top the platform layers, one per folder under platform/. A platform includes the core and its
 own files, never another platform's. The one exception is the Linux program's choice between X11
 and Wayland, made at start: a file directly in platform/, or in platform/linux/, may include the
-Linux layers. Tests, tools and benchmarks sit above everything and are not checked.
+Linux layers. Below the Linux layers and above the core sits their shared part, the drawing they
+have in common: the X11 and the Wayland layers may include its header, and it includes only the
+core and the C++ standard library, so that it can never close a cycle through either layer. Tests,
+tools and benchmarks sit above everything and are not checked.
 
 A cycle is taken between modules, a module being a header with its source file (x.h and x.cpp), so
 that a base whose source file includes its derived classes' headers, or two files each including
@@ -23,6 +26,9 @@ SOURCE_SUFFIXES = {".h", ".hpp", ".hh", ".hxx", ".inl", ".c", ".cc", ".cpp", ".c
 LINUX_LAYERS = {"x11", "wayland", "linux"}
 # The platforms that choose among the Linux layers: "" for a file directly in platform/.
 LINUX_CHOOSERS = {"", "linux"}
+# The part the Linux layers share, a module of platform/linux/, and the layers that include it.
+SHARED_LINUX = "platform/linux/linux_drawing"
+SHARING_LINUX_LAYERS = {"x11", "wayland"}
 
 # Everything the core may include with <>: the headers of the C++ standard library.
 STANDARD_HEADERS = set("""
@@ -79,17 +85,24 @@ def sources(root):
 def layer_faults(name, number, quote, included):
     where = f"{name}:{number}: includes {included}"
     own = layer_of(name)
+    shared = module_of(name) == SHARED_LINUX
     if quote == "<":
         if own < PLATFORM and included not in STANDARD_HEADERS:
             return [f"{where}, not a C++ standard library header, in the core"]
+        if shared and included not in STANDARD_HEADERS:
+            return [f"{where}, not a C++ standard library header, in the Linux layers' shared part"]
         return []
     target = layer_of(included)
     if target is None:
         return [f"{where}, which is in no layer"]
     if target > own:
         return [f"{where}, from the higher layer {LAYERS[target]}"]
-    if own == PLATFORM == target and not may_include_platform(platform_of(name),
-                                                              platform_of(included)):
+    if shared and target == PLATFORM and module_of(included) != SHARED_LINUX:
+        return [f"{where}, a platform's file, in the Linux layers' shared part"]
+    if (own == PLATFORM == target and not may_include_platform(platform_of(name),
+                                                               platform_of(included))
+            and not (platform_of(name) in SHARING_LINUX_LAYERS
+                     and included == SHARED_LINUX + ".h")):
         return [f"{where}, another platform's file"]
     return []
 

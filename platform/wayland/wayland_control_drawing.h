@@ -3,22 +3,7 @@
 #include <string>
 
 #include "platform/wayland/wayland_painter.h"
-#include "toolkit/colors.h"
 #include "toolkit/widgets.h"
-
-// A toolkit colour as the keyboard paints it: a fixed colour as it is, a system colour from the
-// same fixed scheme the X11 build uses, so the keyboard reads the same on every Linux desktop.
-Rgb WaylandRgbOf(TColor color);
-
-// The shades of a raised button's face and edges, in the same scheme.
-namespace wayland_shades {
-inline constexpr Rgb kFace = 0xF0F0F0;
-inline constexpr Rgb kHighlight = 0xFFFFFF;
-inline constexpr Rgb kLight = 0xE3E3E3;
-inline constexpr Rgb kShadow = 0xA0A0A0;
-inline constexpr Rgb kDarkShadow = 0x696969;
-inline constexpr Rgb kText = 0x000000;
-}  // namespace wayland_shades
 
 // What a control is drawn with besides its own properties.
 struct SurfaceControlLook {

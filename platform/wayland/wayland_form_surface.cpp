@@ -246,8 +246,8 @@ void WaylandFormSurface::MarkPressed() {
 // No two controls of the form overlap, so a control drawn again on the window's colour looks
 // exactly as it does when the whole form is drawn.
 SurfaceRect WaylandFormSurface::Repaint() {
-  const Rgb ground = WaylandRgbOf(form_.Color);
-  const Rgb text = WaylandRgbOf(form_.FontColor);
+  const Rgb ground = RgbOf(form_.Color);
+  const Rgb text = RgbOf(form_.FontColor);
   const int line = std::max(1, Scaled(1));
   const int width = canvas_->width();
   const int height = canvas_->height();

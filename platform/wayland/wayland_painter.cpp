@@ -17,8 +17,6 @@
 namespace {
 
 constexpr std::uint32_t kOpaque = 0xFF000000;
-// A caption needs the button's two bevels on each side and a pixel of air.
-constexpr int kCaptionInset = 3;
 
 // The next character of UTF-8 text; a broken sequence reads as one replacement character.
 char32_t NextCharacter(const std::string& text, std::size_t& at) {
@@ -59,36 +57,6 @@ FT_Int32 LoadFlagsOf(FcPattern* match) {
 }
 
 }  // namespace
-
-std::string WaylandShownCaption(std::string_view caption) {
-  std::string shown;
-  for (std::size_t i = 0; i < caption.size(); ++i) {
-    if (caption[i] == '&' && i + 1 < caption.size())
-      ++i;
-    else if (caption[i] == '&')
-      continue;
-    shown += caption[i];
-  }
-  return shown;
-}
-
-SurfaceRect SurfaceRect::United(const SurfaceRect& other) const {
-  if (Empty()) return other;
-  if (other.Empty()) return *this;
-  const int left = std::min(x, other.x);
-  const int top = std::min(y, other.y);
-  const int right = std::max(x + width, other.x + other.width);
-  const int bottom = std::max(y + height, other.y + other.height);
-  return {left, top, right - left, bottom - top};
-}
-
-SurfaceRect SurfaceRect::Clipped(int clipWidth, int clipHeight) const {
-  const int left = std::max(x, 0);
-  const int top = std::max(y, 0);
-  const int right = std::min(x + width, clipWidth);
-  const int bottom = std::min(y + height, clipHeight);
-  return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
-}
 
 WaylandFont::WaylandFont(FT_Library library, const std::string& family, double pixelSize, bool bold,
                          bool condensed) {
@@ -195,25 +163,10 @@ WaylandFont& WaylandFonts::Bold() const {
   return *bold_;
 }
 
-// The keys most likely to crowd, the longest captions for their room, are measured first.
+// A caption's room shrinks with the scale below one, where the X11 build keeps three pixels.
 bool WaylandFonts::CrowdsAKey(const TForm& form, WaylandFont& font) const {
-  struct Key {
-    int room;
-    std::string caption;
-  };
-  std::vector<Key> keys;
-  for (const ControlRef& control : form.Controls()) {
-    if (!IsClickable(control)) continue;
-    const TCaptionControl& key = *CaptionControlOf(control);
-    const int room = static_cast<int>(std::lround((key.Width - 2 * kCaptionInset) * scale_));
-    keys.push_back({room, WaylandShownCaption(key.Caption())});
-  }
-  std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-    return static_cast<long>(a.caption.size()) * b.room >
-           static_cast<long>(b.caption.size()) * a.room;
-  });
-  return std::any_of(keys.begin(), keys.end(),
-                     [&font](const Key& key) { return font.TextWidth(key.caption) > key.room; });
+  return ::CrowdsAKey(form, scale_, 0,
+                      [&font](const std::string& text) { return font.TextWidth(text); });
 }
 
 WaylandCanvas::WaylandCanvas(int width, int height, double scale)

@@ -9,35 +9,15 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "platform/linux/linux_drawing.h"
 #include "toolkit/picture.h"
 
 class TForm;
 
-// Colours as the painter takes them: 0xRRGGBB.
-using Rgb = std::uint32_t;
-
 // A rectangle in buffer pixels.
-struct SurfaceRect {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-
-  bool Contains(int px, int py) const {
-    return px >= x && py >= y && px < x + width && py < y + height;
-  }
-  bool Empty() const { return width <= 0 || height <= 0; }
-  SurfaceRect United(const SurfaceRect& other) const;
-  SurfaceRect Clipped(int width, int height) const;
-};
-
-// A caption as a push button shows it: "&" marks the next character as the accelerator and is
-// not shown, "&&" shows one "&". Accelerators are not underlined, as Windows hides them until
-// the keyboard is used on the window, which never happens to this one.
-std::string WaylandShownCaption(std::string_view caption);
+using SurfaceRect = DrawRect;
 
 // One face of the window font at one pixel size, with its glyphs rendered once and kept.
 class WaylandFont {

@@ -31,71 +31,21 @@ namespace {
 
 namespace shade = button_shades;
 
-// One ring of a bevel, `line` thick: top and left in one colour, bottom and right in another.
-void Ring(X11Painter& painter, const PixelRect& r, int line, Rgb topLeft, Rgb bottomRight) {
-  painter.Fill({r.x, r.y, r.width, line}, topLeft);
-  painter.Fill({r.x, r.y, line, r.height}, topLeft);
-  painter.Fill({r.x, r.y + r.height - line, r.width, line}, bottomRight);
-  painter.Fill({r.x + r.width - line, r.y, line, r.height}, bottomRight);
-}
-
-PixelRect Inset(const PixelRect& r, int by) {
-  return {r.x + by, r.y + by, r.width - 2 * by, r.height - 2 * by};
-}
-
-PixelRect Shifted(const PixelRect& r, int by) {
-  return {r.x + by, r.y + by, r.width, r.height};
-}
-
 XftFont* FontOf(const X11Fonts& fonts, const TCaptionControl& control) {
   return control.FontStyle() == FontStyleSet::Bold ? fonts.Bold() : fonts.Plain();
 }
 
 void DrawPushButton(X11Painter& painter, const X11Fonts& fonts, const TButton& button,
                     const ControlLook& look) {
-  const PixelRect& r = look.bounds;
-  const int line = look.line;
-  painter.Fill(r, shade::kFace);
-  if (look.held) {
-    Ring(painter, r, line, shade::kDarkShadow, shade::kDarkShadow);
-    Ring(painter, Inset(r, line), line, shade::kShadow, shade::kShadow);
-  } else {
-    Ring(painter, r, line, shade::kHighlight, shade::kDarkShadow);
-    Ring(painter, Inset(r, line), line, shade::kLight, shade::kShadow);
-  }
-  const PixelRect inside = Inset(r, 2 * line);
-  painter.Text(FontOf(fonts, button), ShownCaption(button.Caption()),
-               look.held ? Shifted(inside, line) : inside, look.text, true);
+  PaintButton(painter, FontOf(fonts, button),
+              PushButtonDrawing(button, look.bounds, look.line, look.held), nullptr, look.text);
 }
 
 void DrawSpeedButton(X11Painter& painter, const X11Fonts& fonts, const TSpeedButton& button,
                      const ControlLook& look) {
-  const double scale = look.scale;
-  const PixelRect& r = look.bounds;
-  const int line = look.line;
-  const bool sunk = look.held || button.Down();
-  if (button.Down() && !look.held) {
-    painter.Checker(r, shade::kFace, shade::kHighlight);
-  } else {
-    painter.Fill(r, shade::kFace);
-  }
-  if (sunk) {
-    Ring(painter, r, line, shade::kShadow, shade::kHighlight);
-    Ring(painter, Inset(r, line), line, shade::kDarkShadow, shade::kLight);
-  } else {
-    Ring(painter, r, line, shade::kHighlight, shade::kDarkShadow);
-    Ring(painter, Inset(r, line), line, shade::kFace, shade::kShadow);
-  }
-  const int offset = sunk ? line : 0;
-  if (button.Glyph != nullptr) {
-    const int width = static_cast<int>(std::lround(button.Glyph->width * scale));
-    const int height = static_cast<int>(std::lround(button.Glyph->height * scale));
-    painter.DrawPicture(*button.Glyph, r.x + (r.width - width) / 2 + offset,
-                        r.y + (r.height - height) / 2 + offset);
-  }
-  const PixelRect inside = Inset(r, 2 * line);
-  painter.Text(FontOf(fonts, button), ShownCaption(button.Caption()), Shifted(inside, offset),
-               look.text, true);
+  PaintButton(painter, FontOf(fonts, button),
+              SpeedButtonDrawing(button, look.bounds, look.line, look.scale, look.held),
+              button.Glyph, look.text);
 }
 
 void DrawLamp(X11Painter& painter, const TShape& lamp, const ControlLook& look) {
@@ -104,13 +54,9 @@ void DrawLamp(X11Painter& painter, const TShape& lamp, const ControlLook& look) 
 
 void DrawLabel(X11Painter& painter, const X11Fonts& fonts, const TLabel& label,
                const ControlLook& look) {
-  // A label sizes itself to its text, which in this font may be wider than the layout's.
   XftFont* font = FontOf(fonts, label);
   const std::string text = ShownCaption(label.Caption());
-  PixelRect box = look.bounds;
-  box.width = std::max(box.width, fonts.TextWidth(font, text));
-  painter.Fill(box, look.ground);
-  painter.Text(font, text, box, look.text, false);
+  PaintLabel(painter, font, text, fonts.TextWidth(font, text), look.bounds, look.ground, look.text);
 }
 
 // Paints one control from the model, in the look of the Windows controls it stands for.

@@ -17,50 +17,6 @@
 
 namespace {
 
-constexpr TColor kSystemIndexMask = 0xFF;
-constexpr TColor kColorWindowText = 8;
-constexpr TColor kColorHighlight = 13;
-constexpr TColor kColorBtnFace = 15;
-
-// The keyboard's ground is the selection colour of current Windows, the system the layout was
-// drawn on, so the window reads the same on both desktops; GTK and Qt themes name no colour that
-// every X11 desktop shares.
-constexpr Rgb kHighlight = 0x0078D7;
-
-}  // namespace
-
-Rgb RgbOf(TColor color) {
-  if (IsSystemColor(color)) {
-    switch (color & kSystemIndexMask) {
-      case kColorHighlight:
-        return kHighlight;
-      case kColorBtnFace:
-        return button_shades::kFace;
-      case kColorWindowText:
-      default:
-        return button_shades::kText;
-    }
-  }
-  const Rgb red = color & 0xFF;
-  const Rgb green = (color >> 8) & 0xFF;
-  const Rgb blue = (color >> 16) & 0xFF;
-  return (red << 16) | (green << 8) | blue;
-}
-
-std::string ShownCaption(std::string_view caption) {
-  std::string shown;
-  for (std::size_t i = 0; i < caption.size(); ++i) {
-    if (caption[i] == '&' && i + 1 < caption.size())
-      ++i;
-    else if (caption[i] == '&')
-      continue;
-    shown += caption[i];
-  }
-  return shown;
-}
-
-namespace {
-
 constexpr int kFullColourDepth = 32;
 
 }  // namespace
@@ -448,9 +404,9 @@ XRenderPicture X11Painter::Source(const Picture& picture) {
 
 namespace {
 
-// A caption needs the button's two bevels on each side and a pixel of air: three layout pixels,
-// and never fewer desktop pixels, as no line is drawn thinner than one pixel.
-constexpr double kCaptionInset = 3;
+// A caption keeps never fewer desktop pixels than its three layout pixels of bevels and air, as
+// no line is drawn thinner than one pixel.
+constexpr double kLeastCaptionInset = 3;
 
 constexpr double kLeastShrink = 0.8;
 
@@ -593,35 +549,14 @@ int X11Fonts::TextWidth(XftFont* font, const std::string& text) const {
   return extents.xOff;
 }
 
-// The keys most likely to crowd, the longest captions for their room, are measured first: the
-// answer is the same, and most often found after a few glyphs instead of the whole set.
 bool X11Fonts::Crowds(const TForm& form, XftFont* font) const {
   return CrowdsAKey(form, font) || RunsLabelsTogether(form, font);
 }
 
 bool X11Fonts::CrowdsAKey(const TForm& form, XftFont* font) const {
   if (font == nullptr) return false;
-  struct Key {
-    int room;
-    std::string caption;
-  };
-  std::vector<Key> keys;
-  for (const ControlRef& control : form.Controls()) {
-    // Only the keys have to fit their caption between the bevels; a label may overhang.
-    if (!IsClickable(control)) continue;
-    const TCaptionControl& key = *CaptionControlOf(control);
-    const double inset = std::max(kCaptionInset, kCaptionInset * scale_);
-    const int room = static_cast<int>(std::lround(key.Width * scale_ - 2 * inset));
-    keys.push_back({room, ShownCaption(key.Caption())});
-  }
-  std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-    return static_cast<long>(a.caption.size()) * b.room >
-           static_cast<long>(b.caption.size()) * a.room;
-  });
-  for (const Key& key : keys) {
-    if (TextWidth(font, key.caption) > key.room) return true;
-  }
-  return false;
+  return ::CrowdsAKey(form, scale_, kLeastCaptionInset,
+                      [this, font](const std::string& text) { return TextWidth(font, text); });
 }
 
 // A label is as wide as its text in this font, and never narrower than its place at the scale,

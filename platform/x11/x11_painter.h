@@ -1,17 +1,15 @@
-// Painting on X11: the colours the controls are drawn in, the window font through Xft and
-// fontconfig, and the painter that draws rectangles, text, circles and the core's pictures into
-// the keyboard window's buffer. Also the captions as keys show them and the icon as the window
-// manager takes it, the pixels that the painting and the window's properties share.
+// Painting on X11: the window font through Xft and fontconfig, and the painter that draws
+// rectangles, text, circles and the core's pictures into the keyboard window's buffer, in the
+// colours both Linux builds share. Also the icon as the window manager takes it.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include "toolkit/colors.h"
+#include "platform/linux/linux_drawing.h"
 #include "toolkit/picture.h"
 
 // Xrender names its picture handle `Picture`, as the core names its bitmaps. Here the X one is
@@ -25,43 +23,12 @@
 class TForm;
 class X11Connection;
 
-// Colours as X11 takes them: 0xRRGGBB.
-using Rgb = std::uint32_t;
-
-// A toolkit colour as the keyboard paints it on X11: a fixed colour as it is, a system colour
-// from one fixed scheme, as X11 has no system colours to follow.
-Rgb RgbOf(TColor color);
-
-// The shades of a raised button's face and edges, in the same scheme.
-namespace button_shades {
-inline constexpr Rgb kFace = 0xF0F0F0;
-inline constexpr Rgb kHighlight = 0xFFFFFF;
-inline constexpr Rgb kLight = 0xE3E3E3;
-inline constexpr Rgb kShadow = 0xA0A0A0;
-inline constexpr Rgb kDarkShadow = 0x696969;
-inline constexpr Rgb kText = 0x000000;
-}  // namespace button_shades
-
-// A caption as a push button shows it: "&" marks the next character as the accelerator and is
-// not shown, "&&" shows one "&". Accelerators are not underlined, as Windows hides them until
-// the keyboard is used on the window, which never happens to this one.
-std::string ShownCaption(std::string_view caption);
-
 // The program icon as _NET_WM_ICON holds it: for each full-colour image its width, its height
 // and its 0xAARRGGBB pixels, one long each.
 std::vector<long> NetWmIconData();
 
 // A rectangle in desktop pixels.
-struct PixelRect {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-
-  bool Contains(int px, int py) const {
-    return px >= x && py >= y && px < x + width && py < y + height;
-  }
-};
+using PixelRect = DrawRect;
 
 // Drawing on one drawable: filled rectangles, text, circles and the core's pictures, whose
 // ground colour stays undrawn. Colours and pictures are made on the server once and kept.

@@ -25,9 +25,14 @@ CLEAN_TREE = {
     "keyboard/pictures/logo.c": "#include <cstddef>\n",
     "platform/x11/x11_window.h": "#pragma once\n#include <X11/Xlib.h>\n",
     "platform/x11/x11_window.cpp":
-        '#include "platform/x11/x11_window.h"\n#include "keyboard/form1.hxx"\n',
-    "platform/wayland/wayland_window.h": "#pragma once\n#include <wayland-client.h>\n",
+        '#include "platform/x11/x11_window.h"\n#include "keyboard/form1.hxx"\n'
+        '#include "platform/linux/linux_drawing.h"\n',
+    "platform/wayland/wayland_window.h":
+        '#pragma once\n#include <wayland-client.h>\n#include "platform/linux/linux_drawing.h"\n',
     "platform/wayland/wayland_window.cpp": '#include "platform/wayland/wayland_window.h"\n',
+    "platform/linux/linux_drawing.h": '#pragma once\n#include <string>\n#include "toolkit/form.h"\n',
+    "platform/linux/linux_drawing.cpp":
+        '#include "platform/linux/linux_drawing.h"\n#include "toolkit/form.h"\n',
     "platform/linux_main.cpp":
         '#include "platform/x11/x11_window.h"\n#include "platform/wayland/wayland_window.h"\n',
     "platform/linux/session.cpp":
@@ -93,6 +98,8 @@ class CheckLayersTest(unittest.TestCase):
             ("platform/x11/x11_main.cpp", "platform/linux_main.h"),
             ("platform/x11/x11_main.cpp", "platform/linux/session.h"),
             ("platform/linux/session.cpp", "platform/win32/win32_window.h"),
+            ("platform/win32/win32_window.cpp", "platform/linux/linux_drawing.h"),
+            ("platform/x11/x11_window.cpp", "platform/linux/linux_drawing.cpp"),
         ]
         for path, included in cases:
             with self.subTest(path=path, included=included):
@@ -100,6 +107,26 @@ class CheckLayersTest(unittest.TestCase):
                 line = text.count("\n")
                 self.assertFaults({path: text},
                                   [f"{path}:{line}: includes {included}, another platform's file"])
+
+    def test_the_linux_layers_shared_part_includes_the_core_and_the_standard_library_only(self):
+        cases = [
+            ("platform/linux/linux_drawing.h", '"platform/x11/x11_window.h"',
+             "a platform's file, in the Linux layers' shared part"),
+            ("platform/linux/linux_drawing.cpp", '"platform/wayland/wayland_window.h"',
+             "a platform's file, in the Linux layers' shared part"),
+            ("platform/linux/linux_drawing.cpp", '"platform/linux/session.h"',
+             "a platform's file, in the Linux layers' shared part"),
+            ("platform/linux/linux_drawing.h", "<X11/Xlib.h>",
+             "not a C++ standard library header, in the Linux layers' shared part"),
+        ]
+        for path, included, fault in cases:
+            with self.subTest(path=path, included=included):
+                text = CLEAN_TREE[path] + f"#include {included}\n"
+                line = text.count("\n")
+                # Including a layer's file also closes a cycle through it, reported after.
+                code, lines = self.check({path: text})
+                self.assertEqual(lines[:1], [f"{path}:{line}: includes {included[1:-1]}, {fault}"])
+                self.assertEqual(code, 1)
 
     def test_two_files_that_include_each_other_fail(self):
         self.assertFaults({
