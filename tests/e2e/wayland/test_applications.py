@@ -15,6 +15,7 @@ open(marker, "w").write("ready\\n")
 line = input()
 open(marker, "a").write("line " + line + "\\n")
 sleeper = subprocess.Popen(["sleep", "60"])
+open(marker, "a").write("sleeping\\n")
 try:
     sleeper.wait()
 except KeyboardInterrupt:
@@ -48,10 +49,11 @@ class Applications(unittest.TestCase):
         poll(lambda: self.desk.focused_app() == "foot", what="foot to have the focus")
         self.keyboard.type(SENTENCE)
         self.keyboard.click(self.enter)
-        poll(lambda: "line " in self.read(marker), what="the line in foot")
+        # Ctrl+C once the sleep runs: earlier it would interrupt the program, not the sleep.
+        poll(lambda: "sleeping" in self.read(marker), what="the line in foot and the sleep")
         self.chord("Lctrl", "Button78")  # Ctrl+C
         poll(lambda: "sleep " in self.read(marker), what="sleep to end")
-        self.assertEqual(self.read(marker), f"ready\nline {SENTENCE}\nsleep -2\n")
+        self.assertEqual(self.read(marker), f"ready\nline {SENTENCE}\nsleeping\nsleep -2\n")
 
     def edit_and_save(self, argv, app_id, session_bus=False):
         path = os.path.join(self.desk.tmp, "typed.txt")
