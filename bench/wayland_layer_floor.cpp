@@ -13,20 +13,10 @@
 #include <cstring>
 #include <string>
 
+#include "bench/floor_glyphs.h"
 #include "platform/wayland/wayland_painter.h"
 
 namespace {
-
-// clang-format off
-const char* const kLines[] = {
-  "esc F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11 F12 psc slk brk",
-  "` 1 2 3 4 5 6 7 8 9 0 - = bksp ins hm pup nlk / * -",
-  "tab q w e r t y u i o p [ ] \\ del end pdn 7 8 9 +",
-  "lock a s d f g h j k l ; ' ent 4 5 6",
-  "shift z x c v b n m , . / shift 1 2 3 ent",
-  "ctrl alt alt ctrl 0 . Num Caps Scroll lumet V1.0",
-};
-// clang-format on
 
 constexpr int kWidth = 603;
 constexpr int kHeight = 201;
@@ -110,7 +100,7 @@ int main(int argc, char** argv) {
         p.floor->painted = true;
         p.canvas->Fill({0, 0, kWidth, kHeight}, 0x0078D7);
         int y = 30;
-        for (const char* line : kLines) {
+        for (const char* line : kFloorLines) {
           p.canvas->Text(*p.font, line, {4, y, kWidth - 8, 20}, 0x000000, false);
           y += 25;
         }

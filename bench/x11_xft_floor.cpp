@@ -15,18 +15,9 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+#include "bench/floor_glyphs.h"
 
-// clang-format off
-const char* const kLines[] = {
-  "esc F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11 F12 psc slk brk",
-  "` 1 2 3 4 5 6 7 8 9 0 - = bksp ins hm pup nlk / * -",
-  "tab q w e r t y u i o p [ ] \\ del end pdn 7 8 9 +",
-  "lock a s d f g h j k l ; ' ent 4 5 6",
-  "shift z x c v b n m , . / shift 1 2 3 ent",
-  "ctrl alt alt ctrl 0 . Num Caps Scroll lumet V1.0",
-};
-// clang-format on
+namespace {
 
 // The window's part of the layout file (it comes first), or nothing. In C's terms, as the rest:
 // the floor pays for no library the least keyboard would not need.
@@ -94,7 +85,7 @@ int main(int argc, char** argv) {
     if (event.type != Expose || event.xexpose.count != 0) continue;
     XftDrawRect(draw, &ground, 0, 0, width, height);
     int y = 20;
-    for (const char* line : kLines) {
+    for (const char* line : kFloorLines) {
       XftDrawStringUtf8(draw, &text, font, 4, y, reinterpret_cast<const FcChar8*>(line),
                         static_cast<int>(std::strlen(line)));
       y += 26;
