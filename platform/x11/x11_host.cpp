@@ -133,7 +133,8 @@ void X11Host::ShowFormWindow(TForm& form) {
   if (formWindow_ == nullptr) return;
   if (pointerPresence_ == nullptr) {
     pointerPresence_ = std::make_unique<X11PointerPresence>(
-        connection_.display(), formWindow_->Handle(),
+        connection_.display(), formWindow_->Handle(), connection_.Scaled(form.ClientWidth),
+        connection_.Scaled(form.ClientHeight),
         [this](bool inside) { input_.SetPointerInside(inside); });
     windowFit_ = std::make_unique<X11WindowFit>(connection_.display(), connection_.screen(),
                                                 formWindow_->Handle());

@@ -87,7 +87,10 @@ class X11HeldModifiers {
 // with the answer read from the server itself.
 class X11PointerPresence {
  public:
-  X11PointerPresence(Display* display, Window window, std::function<void(bool)> changed);
+  // `window` is a child of the default screen's root, `width` by `height`, made with the
+  // crossings among its events.
+  X11PointerPresence(Display* display, Window window, int width, int height,
+                     std::function<void(bool)> changed);
   X11PointerPresence(const X11PointerPresence&) = delete;
   X11PointerPresence& operator=(const X11PointerPresence&) = delete;
 

@@ -179,11 +179,7 @@ X11WindowFit::X11WindowFit(Display* display, int screen, Window window)
     : display_(display),
       screen_(screen),
       window_(window),
-      frameExtents_(XInternAtom(display, "_NET_FRAME_EXTENTS", False)) {
-  XWindowAttributes attributes{};
-  XGetWindowAttributes(display_, window_, &attributes);
-  XSelectInput(display_, window_, attributes.your_event_mask | PropertyChangeMask);
-}
+      frameExtents_(XInternAtom(display, "_NET_FRAME_EXTENTS", False)) {}
 
 bool X11WindowFit::Framed() const {
   Window root = None;
@@ -235,14 +231,10 @@ X11AboveFullscreen::X11AboveFullscreen(Display* display, Window window)
       stacking_(XInternAtom(display, "_NET_CLIENT_LIST_STACKING", False)),
       state_(XInternAtom(display, "_NET_WM_STATE", False)),
       fullscreen_(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False)) {
-  XWindowAttributes attributes{};
-  XGetWindowAttributes(display_, window_, &attributes);
-  XSelectInput(display_, window_, attributes.your_event_mask | VisibilityChangeMask);
   // The window manager names the active window and the stacking order here; a window may go
-  // fullscreen, or take the focus, after it came to cover the keyboard.
-  XWindowAttributes rootAttributes{};
-  XGetWindowAttributes(display_, root_, &rootAttributes);
-  XSelectInput(display_, root_, rootAttributes.your_event_mask | PropertyChangeMask);
+  // fullscreen, or take the focus, after it came to cover the keyboard. Nothing else of this
+  // client selects events on the root window, so the mask is set, not read and added to.
+  XSelectInput(display_, root_, PropertyChangeMask);
 }
 
 bool X11AboveFullscreen::ActiveWindowIsFullscreen() const {

@@ -8,6 +8,12 @@
 #include <optional>
 #include <string>
 
+// What the watchers of the keyboard window hear of it (the pointer's crossings, the frame the
+// window manager names, how far the window is covered), selected with the window's own events
+// when it is made: no watcher reads the window's mask back to add its own.
+constexpr long kWatcherEventMask =
+    EnterWindowMask | LeaveWindowMask | PropertyChangeMask | VisibilityChangeMask;
+
 // Asks the window manager to raise `window` as a pager asks (_NET_ACTIVE_WINDOW with source 2):
 // window managers grant that without their focus-stealing rules, and fluxbox raises a window
 // that takes no focus only so. The keyboard window never takes the focus either way.
@@ -45,6 +51,7 @@ double ScaleToFit(Display* display, int screen, double desktopScale, int width, 
 // manager's _NET_FRAME_EXTENTS (or, without a window manager, for the window to be mapped).
 class X11WindowFit {
  public:
+  // `window` is made with kWatcherEventMask among its events.
   X11WindowFit(Display* display, int screen, Window window);
   X11WindowFit(const X11WindowFit&) = delete;
   X11WindowFit& operator=(const X11WindowFit&) = delete;
@@ -72,6 +79,7 @@ class X11WindowFit {
 // no request of a client changes that.
 class X11AboveFullscreen {
  public:
+  // `window` is made with kWatcherEventMask among its events.
   X11AboveFullscreen(Display* display, Window window);
   X11AboveFullscreen(const X11AboveFullscreen&) = delete;
   X11AboveFullscreen& operator=(const X11AboveFullscreen&) = delete;
