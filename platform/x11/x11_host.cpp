@@ -213,6 +213,9 @@ void X11Host::RunMessageLoop(TApplication& application) {
       InputLockStateChange(*form_);
     }
     if (formWindow_ != nullptr) formWindow_->PaintIfNeeded();
+    // What the window manager's events asked of the server comes after the paint they came with.
+    if (pointerPresence_ != nullptr) pointerPresence_->CatchUp();
+    if (windowFit_ != nullptr) windowFit_->CatchUp();
     if (XPending(display) > 0) continue;
     ReleaseSpareEventQueue(display);
     WaitForInput(application);

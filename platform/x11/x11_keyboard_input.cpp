@@ -162,6 +162,10 @@ void X11PointerPresence::FindFrame() {
 }
 
 void X11PointerPresence::Update() {
+  if (reparented_) {
+    reparented_ = false;
+    FindFrame();
+  }
   Window root = None;
   Window child = None;
   int rootX = 0;
@@ -180,14 +184,15 @@ void X11PointerPresence::Set(bool inside) {
   changed_(inside);
 }
 
+void X11PointerPresence::CatchUp() {
+  if (reparented_) Update();
+}
+
 void X11PointerPresence::Observe(const XEvent& event) {
   const Window window = event.xany.window;
   switch (event.type) {
     case ReparentNotify:
-      if (event.xreparent.window == window_) {
-        FindFrame();
-        Update();
-      }
+      if (event.xreparent.window == window_) reparented_ = true;
       break;
     case EnterNotify:
     case LeaveNotify:

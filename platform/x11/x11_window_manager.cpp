@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "platform/x11/x11_connection.h"
@@ -195,17 +196,21 @@ void X11WindowFit::Observe(const XEvent& event) {
   if (done_ || event.xany.window != window_) return;
   if (event.type == MapNotify) mapped_ = true;
   const bool extentsSet = event.type == PropertyNotify && event.xproperty.atom == frameExtents_;
-  if (!mapped_ || (event.type != MapNotify && !extentsSet)) return;
-  const std::vector<long> extents = ReadLongProperty(display_, window_, frameExtents_);
+  if (mapped_ && (event.type == MapNotify || extentsSet)) due_ = true;
+}
+
+void X11WindowFit::CatchUp() {
+  if (done_ || !due_) return;
+  due_ = false;
+  std::vector<long> extents = ReadLongProperty(display_, window_, frameExtents_);
   if (extents.size() < 4 && Framed()) return;
   done_ = true;
-  Fit();
+  Fit(std::move(extents));
 }
 
 // The frame's outer corner is where the window asked for with north-west gravity, so a move
 // asks for the corner's new place.
-void X11WindowFit::Fit() {
-  std::vector<long> extents = ReadLongProperty(display_, window_, frameExtents_);
+void X11WindowFit::Fit(std::vector<long> extents) {
   extents.resize(4, 0);
   const long left = extents[0], right = extents[1], top = extents[2], bottom = extents[3];
   XWindowAttributes attributes{};

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // What the watchers of the keyboard window hear of it (the pointer's crossings, the frame the
 // window manager names, how far the window is covered), selected with the window's own events
@@ -58,10 +59,13 @@ class X11WindowFit {
 
   // Looks at every event, handling none of them for anyone else.
   void Observe(const XEvent& event);
+  // Reads the frame and moves the window where the events since the last call said it may be
+  // known: called once the window is painted, so the first paint never waits for it.
+  void CatchUp();
 
  private:
   bool Framed() const;
-  void Fit();
+  void Fit(std::vector<long> extents);
 
   Display* display_;
   int screen_;
@@ -69,6 +73,8 @@ class X11WindowFit {
   Atom frameExtents_;
   bool mapped_ = false;
   bool done_ = false;
+  // Mapped, or the frame named, since the last look.
+  bool due_ = false;
 };
 
 // Keeps the keyboard window over a fullscreen application where the window manager lets it.
