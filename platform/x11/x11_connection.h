@@ -30,6 +30,8 @@ struct X11Atoms {
   Atom windowClass;  // our windows' class name, as FindWindowA matches it
   Atom windowText;   // our windows' text, as GetWindowTextA reads it
   Atom mainWindow;   // on the application window: the keyboard window it stands for
+  // On the token's owner window: the application window of the copy that holds the token.
+  Atom applicationWindow;
 };
 
 // Called from the handler of a termination signal: the close it starts may find the server not

@@ -108,8 +108,8 @@ X11FormWindow::X11FormWindow(X11Connection& connection, TForm& form, Window appl
   Display* display = connection_.display();
   XSetWindowAttributes attributes{};
   attributes.background_pixmap = None;
-  attributes.event_mask =
-      ExposureMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask | StructureNotifyMask;
+  attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask |
+                          StructureNotifyMask | kWatcherEventMask;
   window_ = XCreateWindow(display, connection_.root(), connection_.Scaled(form.Left),
                           connection_.Scaled(form.Top), static_cast<unsigned>(width_),
                           static_cast<unsigned>(height_), 0, CopyFromParent, InputOutput,

@@ -85,6 +85,7 @@ X11Host::X11Host(X11Connection& connection, X11InputServices& input, X11WindowSe
   WriteTextProperty(display, applicationWindow_, atoms.windowText, atoms.utf8String, "");
   WriteLongProperty(display, applicationWindow_, atoms.netWmPid, XA_CARDINAL,
                     {static_cast<long>(getpid())});
+  windows_.NameApplicationWindow(applicationWindow_);
 }
 
 X11Host::~X11Host() {
@@ -132,7 +133,8 @@ void X11Host::ShowFormWindow(TForm& form) {
   if (formWindow_ == nullptr) return;
   if (pointerPresence_ == nullptr) {
     pointerPresence_ = std::make_unique<X11PointerPresence>(
-        connection_.display(), formWindow_->Handle(),
+        connection_.display(), formWindow_->Handle(), connection_.Scaled(form.ClientWidth),
+        connection_.Scaled(form.ClientHeight),
         [this](bool inside) { input_.SetPointerInside(inside); });
     windowFit_ = std::make_unique<X11WindowFit>(connection_.display(), connection_.screen(),
                                                 formWindow_->Handle());
@@ -211,6 +213,9 @@ void X11Host::RunMessageLoop(TApplication& application) {
       InputLockStateChange(*form_);
     }
     if (formWindow_ != nullptr) formWindow_->PaintIfNeeded();
+    // What the window manager's events asked of the server comes after the paint they came with.
+    if (pointerPresence_ != nullptr) pointerPresence_->CatchUp();
+    if (windowFit_ != nullptr) windowFit_->CatchUp();
     if (XPending(display) > 0) continue;
     ReleaseSpareEventQueue(display);
     WaitForInput(application);

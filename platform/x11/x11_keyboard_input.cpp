@@ -133,20 +133,15 @@ void X11HeldModifiers::Send(KeyCode keycode, bool press) {
   }
 }
 
-X11PointerPresence::X11PointerPresence(Display* display, Window window,
+X11PointerPresence::X11PointerPresence(Display* display, Window window, int width, int height,
                                        std::function<void(bool)> changed)
     : display_(display),
       window_(window),
       root_(DefaultRootWindow(display)),
       frame_(window),
-      changed_(std::move(changed)) {
-  XWindowAttributes attributes{};
-  XGetWindowAttributes(display_, window_, &attributes);
-  root_ = attributes.root;
-  width_ = attributes.width;
-  height_ = attributes.height;
-  XSelectInput(display_, window_, attributes.your_event_mask | EnterWindowMask | LeaveWindowMask);
-}
+      width_(width),
+      height_(height),
+      changed_(std::move(changed)) {}
 
 // The frame is the window's ancestor that is a child of the root; without a window manager it
 // is the window itself.
@@ -167,6 +162,10 @@ void X11PointerPresence::FindFrame() {
 }
 
 void X11PointerPresence::Update() {
+  if (reparented_) {
+    reparented_ = false;
+    FindFrame();
+  }
   Window root = None;
   Window child = None;
   int rootX = 0;
@@ -185,14 +184,15 @@ void X11PointerPresence::Set(bool inside) {
   changed_(inside);
 }
 
+void X11PointerPresence::CatchUp() {
+  if (reparented_) Update();
+}
+
 void X11PointerPresence::Observe(const XEvent& event) {
   const Window window = event.xany.window;
   switch (event.type) {
     case ReparentNotify:
-      if (event.xreparent.window == window_) {
-        FindFrame();
-        Update();
-      }
+      if (event.xreparent.window == window_) reparented_ = true;
       break;
     case EnterNotify:
     case LeaveNotify:

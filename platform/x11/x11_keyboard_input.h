@@ -87,12 +87,18 @@ class X11HeldModifiers {
 // with the answer read from the server itself.
 class X11PointerPresence {
  public:
-  X11PointerPresence(Display* display, Window window, std::function<void(bool)> changed);
+  // `window` is a child of the default screen's root, `width` by `height`, made with the
+  // crossings among its events.
+  X11PointerPresence(Display* display, Window window, int width, int height,
+                     std::function<void(bool)> changed);
   X11PointerPresence(const X11PointerPresence&) = delete;
   X11PointerPresence& operator=(const X11PointerPresence&) = delete;
 
   // Looks at every event, handling none of them for anyone else.
   void Observe(const XEvent& event);
+  // Asks the server what the events since the last call left open (the new frame, and whether
+  // the pointer is inside it): called once the window is painted, so the paint never waits.
+  void CatchUp();
 
  private:
   void FindFrame();
@@ -108,6 +114,8 @@ class X11PointerPresence {
   int height_ = 0;
   std::function<void(bool)> changed_;
   bool inside_ = false;
+  // Reparented since the frame was last looked for.
+  bool reparented_ = false;
 };
 
 // The keyboard calls on X11: key events go in through XTest on the key the virtual key names,

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "platform/x11/x11_connection.h"
@@ -179,11 +180,7 @@ X11WindowFit::X11WindowFit(Display* display, int screen, Window window)
     : display_(display),
       screen_(screen),
       window_(window),
-      frameExtents_(XInternAtom(display, "_NET_FRAME_EXTENTS", False)) {
-  XWindowAttributes attributes{};
-  XGetWindowAttributes(display_, window_, &attributes);
-  XSelectInput(display_, window_, attributes.your_event_mask | PropertyChangeMask);
-}
+      frameExtents_(XInternAtom(display, "_NET_FRAME_EXTENTS", False)) {}
 
 bool X11WindowFit::Framed() const {
   Window root = None;
@@ -199,17 +196,21 @@ void X11WindowFit::Observe(const XEvent& event) {
   if (done_ || event.xany.window != window_) return;
   if (event.type == MapNotify) mapped_ = true;
   const bool extentsSet = event.type == PropertyNotify && event.xproperty.atom == frameExtents_;
-  if (!mapped_ || (event.type != MapNotify && !extentsSet)) return;
-  const std::vector<long> extents = ReadLongProperty(display_, window_, frameExtents_);
+  if (mapped_ && (event.type == MapNotify || extentsSet)) due_ = true;
+}
+
+void X11WindowFit::CatchUp() {
+  if (done_ || !due_) return;
+  due_ = false;
+  std::vector<long> extents = ReadLongProperty(display_, window_, frameExtents_);
   if (extents.size() < 4 && Framed()) return;
   done_ = true;
-  Fit();
+  Fit(std::move(extents));
 }
 
 // The frame's outer corner is where the window asked for with north-west gravity, so a move
 // asks for the corner's new place.
-void X11WindowFit::Fit() {
-  std::vector<long> extents = ReadLongProperty(display_, window_, frameExtents_);
+void X11WindowFit::Fit(std::vector<long> extents) {
   extents.resize(4, 0);
   const long left = extents[0], right = extents[1], top = extents[2], bottom = extents[3];
   XWindowAttributes attributes{};
@@ -235,14 +236,10 @@ X11AboveFullscreen::X11AboveFullscreen(Display* display, Window window)
       stacking_(XInternAtom(display, "_NET_CLIENT_LIST_STACKING", False)),
       state_(XInternAtom(display, "_NET_WM_STATE", False)),
       fullscreen_(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False)) {
-  XWindowAttributes attributes{};
-  XGetWindowAttributes(display_, window_, &attributes);
-  XSelectInput(display_, window_, attributes.your_event_mask | VisibilityChangeMask);
   // The window manager names the active window and the stacking order here; a window may go
-  // fullscreen, or take the focus, after it came to cover the keyboard.
-  XWindowAttributes rootAttributes{};
-  XGetWindowAttributes(display_, root_, &rootAttributes);
-  XSelectInput(display_, root_, rootAttributes.your_event_mask | PropertyChangeMask);
+  // fullscreen, or take the focus, after it came to cover the keyboard. Nothing else of this
+  // client selects events on the root window, so the mask is set, not read and added to.
+  XSelectInput(display_, root_, PropertyChangeMask);
 }
 
 bool X11AboveFullscreen::ActiveWindowIsFullscreen() const {

@@ -7,6 +7,13 @@
 
 #include <optional>
 #include <string>
+#include <vector>
+
+// What the watchers of the keyboard window hear of it (the pointer's crossings, the frame the
+// window manager names, how far the window is covered), selected with the window's own events
+// when it is made: no watcher reads the window's mask back to add its own.
+constexpr long kWatcherEventMask =
+    EnterWindowMask | LeaveWindowMask | PropertyChangeMask | VisibilityChangeMask;
 
 // Asks the window manager to raise `window` as a pager asks (_NET_ACTIVE_WINDOW with source 2):
 // window managers grant that without their focus-stealing rules, and fluxbox raises a window
@@ -45,16 +52,20 @@ double ScaleToFit(Display* display, int screen, double desktopScale, int width, 
 // manager's _NET_FRAME_EXTENTS (or, without a window manager, for the window to be mapped).
 class X11WindowFit {
  public:
+  // `window` is made with kWatcherEventMask among its events.
   X11WindowFit(Display* display, int screen, Window window);
   X11WindowFit(const X11WindowFit&) = delete;
   X11WindowFit& operator=(const X11WindowFit&) = delete;
 
   // Looks at every event, handling none of them for anyone else.
   void Observe(const XEvent& event);
+  // Reads the frame and moves the window where the events since the last call said it may be
+  // known: called once the window is painted, so the first paint never waits for it.
+  void CatchUp();
 
  private:
   bool Framed() const;
-  void Fit();
+  void Fit(std::vector<long> extents);
 
   Display* display_;
   int screen_;
@@ -62,6 +73,8 @@ class X11WindowFit {
   Atom frameExtents_;
   bool mapped_ = false;
   bool done_ = false;
+  // Mapped, or the frame named, since the last look.
+  bool due_ = false;
 };
 
 // Keeps the keyboard window over a fullscreen application where the window manager lets it.
@@ -72,6 +85,7 @@ class X11WindowFit {
 // no request of a client changes that.
 class X11AboveFullscreen {
  public:
+  // `window` is made with kWatcherEventMask among its events.
   X11AboveFullscreen(Display* display, Window window);
   X11AboveFullscreen(const X11AboveFullscreen&) = delete;
   X11AboveFullscreen& operator=(const X11AboveFullscreen&) = delete;

@@ -27,6 +27,18 @@ void X11WindowServices::CreateTokenOwner() {
   tokenOwner_ =
       XCreateWindow(connection_.display(), connection_.root(), -1, -1, 1, 1, 0, 0, InputOnly,
                     CopyFromParent, CWOverrideRedirect | CWEventMask, &attributes);
+  if (applicationWindow_ != None) {
+    WriteLongProperty(connection_.display(), tokenOwner_, connection_.atoms().applicationWindow,
+                      XA_WINDOW, {static_cast<long>(applicationWindow_)});
+  }
+}
+
+void X11WindowServices::NameApplicationWindow(Window window) {
+  applicationWindow_ = window;
+  if (tokenOwner_ == None) return;
+  WriteLongProperty(connection_.display(), tokenOwner_, connection_.atoms().applicationWindow,
+                    XA_WINDOW, {static_cast<long>(window)});
+  XFlush(connection_.display());
 }
 
 TokenHandle X11WindowServices::CreateMutexA(const void* /*attributes*/, bool /*initialOwner*/,
@@ -44,6 +56,7 @@ TokenHandle X11WindowServices::CreateMutexA(const void* /*attributes*/, bool /*i
   XFlush(display);
   lastError_ = ours ? 0 : kErrorAlreadyExists;
   if (ours) heldToken_ = token;
+  otherOwner_ = ours ? None : owner;
   return tokenOwner_;
 }
 
@@ -90,8 +103,28 @@ std::string X11WindowServices::GetWindowTextA(WindowHandle window) {
   return text;
 }
 
+bool X11WindowServices::Matches(Window window, const char* className,
+                                const char* windowName) const {
+  Display* display = connection_.display();
+  const auto windowClass = ReadTextProperty(display, window, connection_.atoms().windowClass);
+  if (!windowClass || (className != nullptr && *windowClass != className)) return false;
+  const auto text = ReadTextProperty(display, window, connection_.atoms().windowText);
+  return text && windowName != nullptr && *text == windowName;
+}
+
+// The copy holding the token names its application window on the token's owner: asked first,
+// it answers in a few round trips where the walk reads two properties of every top-level window.
+// The walk stays for a holder that has not named it yet, or whose window is not the one asked.
 WindowHandle X11WindowServices::FindWindowA(const char* className, const char* windowName) {
   Display* display = connection_.display();
+  if (otherOwner_ != None) {
+    const std::vector<long> named =
+        ReadLongProperty(display, otherOwner_, connection_.atoms().applicationWindow);
+    if (!named.empty() && named[0] != 0 &&
+        Matches(static_cast<Window>(named[0]), className, windowName)) {
+      return static_cast<Window>(named[0]);
+    }
+  }
   Window rootReturn = None;
   Window parent = None;
   Window* children = nullptr;
@@ -99,11 +132,7 @@ WindowHandle X11WindowServices::FindWindowA(const char* className, const char* w
   if (!XQueryTree(display, connection_.root(), &rootReturn, &parent, &children, &count)) return 0;
   WindowHandle found = 0;
   for (unsigned i = 0; i < count && found == 0; ++i) {
-    const auto windowClass =
-        ReadTextProperty(display, children[i], connection_.atoms().windowClass);
-    if (!windowClass || (className != nullptr && *windowClass != className)) continue;
-    const auto text = ReadTextProperty(display, children[i], connection_.atoms().windowText);
-    if (text && windowName != nullptr && *text == windowName) found = children[i];
+    if (Matches(children[i], className, windowName)) found = children[i];
   }
   if (children != nullptr) XFree(children);
   return found;

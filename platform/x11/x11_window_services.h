@@ -29,14 +29,20 @@ class X11WindowServices : public WindowServices {
                     unsigned flags) override;
   long SetWindowLongA(WindowHandle window, int index, long value) override;
 
+  // The window another copy is to find: named on the token's owner window, so that a copy
+  // started beside this one reads where it is instead of looking at every top-level window.
+  void NameApplicationWindow(Window window);
+
   // Answers another client's request for the token's contents, and takes the token back at once
   // when another client destroys its owner window or takes the selection; says whether the event
   // was one of those.
   bool HandleTokenEvent(const XEvent& event);
 
  private:
-  // Makes a window to own the token, watched for its destruction.
+  // Makes a window to own the token, watched for its destruction, naming the application window.
   void CreateTokenOwner();
+  // Whether `window` has the class and the text FindWindowA asks for.
+  bool Matches(Window window, const char* className, const char* windowName) const;
 
   // The window that the calls act on: the keyboard window an application window names, or the
   // window itself.
@@ -48,5 +54,8 @@ class X11WindowServices : public WindowServices {
   Window tokenOwner_ = None;
   // The token this copy holds, None until the guard found it free.
   Atom heldToken_ = None;
+  Window applicationWindow_ = None;
+  // The owner window of the token another copy held when this one asked for it.
+  Window otherOwner_ = None;
   std::uint32_t lastError_ = 0;
 };
