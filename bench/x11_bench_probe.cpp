@@ -394,7 +394,9 @@ int ServerMemory(Display* display, pid_t pid) {
   const Atom window = XInternAtom(display, "WINDOW", False);
   for (long i = 0; i < count; ++i) {
     if (XResGetClientPid(&ids[i]) != pid) continue;
-    const XID client = ids[i].spec.client;
+    // Each answer names the client it is about first, then the value asked for (the pid).
+    [[maybe_unused]] const auto& [about, length, value] = ids[i];
+    const XID client = about.client;
     ++clients;
     unsigned long bytes = 0;
     if (XResQueryClientPixmapBytes(display, client, &bytes)) pixmapBytes += bytes;

@@ -290,16 +290,17 @@ void X11Painter::SendFills(const std::size_t* order, std::size_t count) {
 }
 
 void X11Painter::SendTexts(const std::size_t* order, std::size_t count) {
-  std::vector<XftGlyphSpec> specs;
+  // Every glyph of these texts with its place, so that one request draws them all.
+  std::vector<XftGlyphSpec> placed;
   for (std::size_t i = 0; i < count; ++i) {
     const Drawing& d = held_[order[i]];
-    specs.insert(specs.end(), glyphs_.begin() + static_cast<std::ptrdiff_t>(d.glyphs),
-                 glyphs_.begin() + static_cast<std::ptrdiff_t>(d.glyphs + d.glyphCount));
+    placed.insert(placed.end(), glyphs_.begin() + static_cast<std::ptrdiff_t>(d.glyphs),
+                  glyphs_.begin() + static_cast<std::ptrdiff_t>(d.glyphs + d.glyphCount));
   }
-  if (specs.empty()) return;
+  if (placed.empty()) return;
   const Drawing& first = held_[order[0]];
-  XftDrawGlyphSpec(draw_, TextColor(first.color), first.font, specs.data(),
-                   static_cast<int>(specs.size()));
+  XftDrawGlyphSpec(draw_, TextColor(first.color), first.font, placed.data(),
+                   static_cast<int>(placed.size()));
 }
 
 void X11Painter::SendOne(const Drawing& d) {
