@@ -78,6 +78,14 @@ class Desktop:
         return env
 
     def __enter__(self):
+        # A start that fails half way still ends what it started and removes its folder.
+        try:
+            return self._start()
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+
+    def _start(self):
         read_end, write_end = os.pipe()
         server = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0",

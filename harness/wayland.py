@@ -59,7 +59,7 @@ class SwayDesktop(Desktop):
             env["SWAYSOCK"] = sockets[0]
         return env
 
-    def __enter__(self):
+    def _start(self):
         os.chmod(self.tmp, 0o755)
         os.makedirs(self.runtime, mode=0o700)
         os.makedirs(self.home)
