@@ -41,7 +41,8 @@ class Win32KeyPeer : public Win32ControlPeer, private Win32ClickTarget {
 
   // Creates the child with its window text, remembering the legend it starts with.
   void CreateKey(HWND parent, DWORD style);
-  // Takes a new caption into the window text, telling screen readers when it changed.
+  // Takes a new caption into the window text, telling screen readers when the name they read
+  // changed.
   void TakeCaption();
   // Its full name while it shows the legend it started with, else that legend's spoken name.
   Win32AccessibleFacts KeyFacts() const;
@@ -53,6 +54,8 @@ class Win32KeyPeer : public Win32ControlPeer, private Win32ClickTarget {
   ControlRef control_;
   TForm& form_;
   std::string initialCaption_;
+  // The name screen readers were last told of.
+  std::string toldName_;
 
  public:
   HFONT DrawnFont() const override { return Appearance().fonts.For(key_.FontStyle()); }
@@ -358,13 +361,10 @@ bool ShowsNoText(const TCaptionControl& control) {
   return control.Caption().empty() && !control.AccessibleName.empty();
 }
 
-// Returns whether it changed.
-bool SetTextIfChanged(HWND window, const std::string& text) {
+void SetTextIfChanged(HWND window, const std::string& text) {
   char current[256] = {};
   GetWindowTextA(window, current, sizeof current);
-  if (text == current) return false;
-  SetWindowTextA(window, text.c_str());
-  return true;
+  if (text != current) SetWindowTextA(window, text.c_str());
 }
 
 // The key's full name while it shows the legend it started with; the spoken name of the legend
@@ -375,19 +375,30 @@ std::string SpokenName(const TCaptionControl& control, const std::string& initia
   return std::string(spoken ? *spoken : std::string_view(control.Caption()));
 }
 
+// The name a screen reader reads: the spoken name, or the window text where there is none.
+std::string ReadName(const TCaptionControl& control, const std::string& initialCaption) {
+  std::string name = SpokenName(control, initialCaption);
+  return name.empty() ? WindowTextOf(control) : name;
+}
+
 }  // namespace
 
 void Win32KeyPeer::CreateKey(HWND parent, DWORD style) {
   initialCaption_ = key_.Caption();
+  toldName_ = ReadName(key_, initialCaption_);
   CreateChild(parent, "BUTTON", style, WindowTextOf(key_));
   TrackClicksWithoutFocus(Window(), *this);
 }
 
 void Win32KeyPeer::TakeCaption() {
   Win32RepaintBatch::Hold(Window());
-  if (SetTextIfChanged(Window(), WindowTextOf(key_))) {
-    NotifyAccessibleChange(Window(), EVENT_OBJECT_NAMECHANGE);
-  }
+  SetTextIfChanged(Window(), WindowTextOf(key_));
+  // A letter key reads "E" with either legend: no change to tell. Under Wine each notice is a
+  // round trip to the server while any WinEvent hook exists, and Shift changes 48 legends.
+  std::string name = ReadName(key_, initialCaption_);
+  if (name == toldName_) return;
+  toldName_ = std::move(name);
+  NotifyAccessibleChange(Window(), EVENT_OBJECT_NAMECHANGE);
 }
 
 Win32AccessibleFacts Win32KeyPeer::KeyFacts() const {

@@ -3,11 +3,12 @@
 held toggles pressed and checked, the lamps on or off, each following the clicks."""
 
 import re
+import subprocess
 import unittest
 
 from harness.desktop import poll
 from harness.settings import setting
-from harness.wine import KeyboardUnderWine
+from harness.wine import WINE, KeyboardUnderWine
 
 ROLE_PUSHBUTTON, ROLE_INDICATOR = 0x2B, 0x27
 STATE_PRESSED, STATE_CHECKED = 0x8, 0x10
@@ -65,6 +66,21 @@ class ScreenReader(KeyboardUnderWine, unittest.TestCase):
         poll(lambda: not self.read()["LeftShift"][1] & STATE_PRESSED, what="Shift let go")
         self.assertEqual(self.read()["Button18"][3], "1")
         self.assertEqual(self.desktop.focused_window(), self.sink)
+
+    def test_a_name_change_is_told_for_every_key_whose_name_changed_and_no_other(self):
+        before = self.read()
+        listener = self.desktop.start([WINE, setting("OSK_WINDOW_PROBE"), "namechanges", "4"],
+                                      env=self.wine.env, stdout=subprocess.PIPE, text=True)
+        self.assertEqual(listener.stdout.readline().strip(), "ready")
+        self.keyboard.click("LeftShift")
+        out, _ = listener.communicate(timeout=60)
+        told = [int(index) for index in re.findall(r"namechange index=(\d+)", out)]
+        after = self.read()
+        rows = [row["name"] for row in self.keyboard.layout.rows]
+        changed = {rows.index(name) for name in rows if before[name][3] != after[name][3]}
+        self.assertIn(rows.index("Button18"), changed)
+        self.assertNotIn(rows.index("Button41"), changed)
+        self.assertEqual(sorted(told), sorted(changed), "told of other names than changed")
 
     def test_the_hidden_backslash_holder_is_no_button_to_reach(self):
         _, state, _, _ = self.read()["Button87"]

@@ -24,6 +24,10 @@
 //                          (WM_QUERYENDSESSION, then WM_ENDSESSION), and leaves it running
 //   activate               makes the keyboard's application window the foreground window, as
 //                          the taskbar of Windows does when its button is clicked
+//   namechanges SECONDS    prints "ready", then listens for SECONDS to the name changes the
+//                          keyboard tells screen readers of, and prints one line for each:
+//                          "namechange index=12" (the control's place among the form's
+//                          children, as the control lines list them)
 //   crash                  makes the keyboard process fault: a thread started in it at an
 //                          address that holds no code, so the fault goes the way of any
 //                          unhandled one
@@ -138,6 +142,45 @@ int PrintEditText(const char* className) {
   return 0;
 }
 
+HWND namedForm = nullptr;
+int changes[512];
+int changeCount = 0;
+
+int ChildIndex(HWND form, HWND child) {
+  int index = 0;
+  for (HWND at = GetWindow(form, GW_CHILD); at != nullptr; at = GetWindow(at, GW_HWNDNEXT)) {
+    if (at == child) return index;
+    ++index;
+  }
+  return -1;
+}
+
+void CALLBACK NameChanged(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD,
+                          DWORD) {
+  if (object != OBJID_CLIENT || child != CHILDID_SELF || changeCount == 512) return;
+  changes[changeCount++] = ChildIndex(namedForm, window);
+}
+
+int PrintNameChanges(HWND form, const char* seconds) {
+  namedForm = form;
+  DWORD processId = 0;
+  GetWindowThreadProcessId(form, &processId);
+  HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr,
+                                       NameChanged, processId, 0, WINEVENT_OUTOFCONTEXT);
+  if (hook == nullptr) return 1;
+  std::printf("ready\n");
+  std::fflush(stdout);
+  const DWORD end = GetTickCount() + static_cast<DWORD>(std::atof(seconds) * 1000);
+  for (DWORD now = GetTickCount(); now < end; now = GetTickCount()) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, end - now, QS_ALLINPUT);
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  }
+  UnhookWinEvent(hook);
+  for (int i = 0; i < changeCount; ++i) std::printf("namechange index=%d\n", changes[i]);
+  return 0;
+}
+
 int Crash(HWND form) {
   DWORD processId = 0;
   GetWindowThreadProcessId(form, &processId);
@@ -193,6 +236,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc == 2 && std::strcmp(argv[1], "crash") == 0) return Crash(form);
+  if (argc == 3 && std::strcmp(argv[1], "namechanges") == 0) return PrintNameChanges(form, argv[2]);
   if (argc == 2 && std::strcmp(argv[1], "activate") == 0) {
     return application != nullptr && SetForegroundWindow(application) ? 0 : 1;
   }
