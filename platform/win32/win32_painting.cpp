@@ -129,6 +129,19 @@ std::uint32_t SmoothedPixel(const Picture& picture, int x, int y, int width, int
   return result;
 }
 
+// A 32-bit top-down bitmap of that size to draw into, its pixels at `bits` where asked for.
+HBITMAP CreateCanvas(HDC dc, int width, int height, void** bits) {
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top-down, like the picture's rows
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* ignored = nullptr;
+  return CreateDIBSection(dc, &info, DIB_RGB_COLORS, bits != nullptr ? bits : &ignored, nullptr, 0);
+}
+
 }  // namespace
 
 void DrawTransparentPicture(HDC dc, const Picture& picture, const RECT& target) {
@@ -138,15 +151,8 @@ void DrawTransparentPicture(HDC dc, const Picture& picture, const RECT& target) 
 
   // What is under the picture is copied out, the opaque pixels are written over it, and the
   // result goes back: real transparency, whatever the ground is.
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top-down, like the picture's rows
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  HBITMAP canvas = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP canvas = CreateCanvas(dc, width, height, &bits);
   if (canvas == nullptr) return;
   HDC canvasDc = CreateCompatibleDC(dc);
   HGDIOBJ previous = SelectObject(canvasDc, canvas);
@@ -270,8 +276,10 @@ bool PaintAtOnce(HWND form, const std::vector<HWND>& controls) {
   if (screen == nullptr) return false;
   HDC picture = CreateCompatibleDC(screen);
   HDC scratch = CreateCompatibleDC(screen);
-  HBITMAP pixels = CreateCompatibleBitmap(screen, width, height);
-  HBITMAP scratchPixels = CreateCompatibleBitmap(screen, largest.cx, largest.cy);
+  // 32-bit canvases rather than bitmaps compatible with the screen: under Wine making and
+  // selecting one of those reads the display's settings from the server each time.
+  HBITMAP pixels = CreateCanvas(screen, width, height, nullptr);
+  HBITMAP scratchPixels = CreateCanvas(screen, largest.cx, largest.cy, nullptr);
   HRGN shown = CreateRectRgn(0, 0, 0, 0);
   const bool made = picture != nullptr && scratch != nullptr && pixels != nullptr &&
                     scratchPixels != nullptr && shown != nullptr;
@@ -290,6 +298,9 @@ bool PaintAtOnce(HWND form, const std::vector<HWND>& controls) {
     }
     SelectClipRgn(screen, shown);
     BitBlt(screen, box.left, box.top, width, height, picture, 0, 0, SRCCOPY);
+    // What a control asked to repaint of itself before it was held (a key let go) is on the
+    // screen now; painting it again would only copy the same pixels once more.
+    RedrawWindow(form, nullptr, shown, RDW_VALIDATE | RDW_ALLCHILDREN);
     SelectObject(scratch, scratchBefore);
     SelectObject(picture, pictureBefore);
   }

@@ -1,11 +1,15 @@
 """One look under Wine: the speed buttons (the glyph keys and the sticky modifiers) are drawn
 like the native push buttons beside them, in Wine's visual style while it is on and in the
-classic look once it is off."""
+classic look once it is off; the legends a Shift click changes are drawn in one pass exactly as
+the buttons' own paint draws them."""
 
 import os
+import subprocess
+import time
 import unittest
 
 from harness.desktop import Desktop, poll
+from harness.settings import setting
 from harness.wine import WineSession
 from screen_pixels import pixels
 
@@ -55,6 +59,29 @@ class Look(unittest.TestCase):
         (classic_speed, classic_push), _ = self.frames(themed=False)
         self.assertEqual(classic_speed, classic_push, "not drawn like a classic push button")
         self.assertNotEqual(themed_push, classic_push, "the style did not change the buttons")
+
+    def test_a_shift_click_shows_what_the_buttons_own_paint_shows(self):
+        with Desktop() as desktop, WineSession(desktop) as wine:
+            _, keyboard = wine.start_keyboard()
+            poll(lambda: keyboard.colour_at_centre("Shape1") == (255, 255, 255),
+                 what="the first paint")
+
+            def shot(name):
+                path = desktop.screenshot(os.path.join(wine.home, name), keyboard.window)
+                return subprocess.run(["convert", path, "rgb:-"], check=True,
+                                      capture_output=True).stdout
+
+            before = shot("before.png")
+            keyboard.click("LeftShift")
+            poll(lambda: shot("shifted.png") != before, what="the shifted legends")
+            time.sleep(0.5)  # nothing else is drawn after the click
+            shifted = shot("shifted.png")
+            repaint = wine.run(setting("OSK_WINDOW_PROBE"), "repaint")
+            self.assertEqual(repaint.stdout.strip(), "repainted", repaint.stdout)
+            repainted = shot("repainted.png")
+            differing = sum(a != b for a, b in zip(repainted[0::3], shifted[0::3]))
+            self.assertTrue(repainted == shifted, f"the buttons' own paint shows other pixels "
+                            f"than the Shift click ({differing} red values differ)")
 
 
 if __name__ == "__main__":

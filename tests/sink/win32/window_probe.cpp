@@ -24,6 +24,9 @@
 //                          (WM_QUERYENDSESSION, then WM_ENDSESSION), and leaves it running
 //   activate               makes the keyboard's application window the foreground window, as
 //                          the taskbar of Windows does when its button is clicked
+//   repaint                asks the keyboard's form and every control to paint itself anew, as
+//                          the system does when the screen must be drawn again, and prints
+//                          "repainted" once none of them has anything left to paint
 //   namechanges SECONDS    prints "ready", then listens for SECONDS to the name changes the
 //                          keyboard tells screen readers of, and prints one line for each:
 //                          "namechange index=12" (the control's place among the form's
@@ -181,6 +184,25 @@ int PrintNameChanges(HWND form, const char* seconds) {
   return 0;
 }
 
+bool AnyLeftToPaint(HWND form) {
+  for (HWND at = GetWindow(form, GW_CHILD); at != nullptr; at = GetWindow(at, GW_HWNDNEXT)) {
+    if (IsWindowVisible(at) && GetUpdateRect(at, nullptr, FALSE)) return true;
+  }
+  return GetUpdateRect(form, nullptr, FALSE) != FALSE;
+}
+
+int Repaint(HWND form) {
+  if (!RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN)) return 1;
+  for (int tries = 0; tries < 500; ++tries) {
+    if (!AnyLeftToPaint(form)) {
+      std::printf("repainted\n");
+      return 0;
+    }
+    Sleep(20);
+  }
+  return 1;
+}
+
 int Crash(HWND form) {
   DWORD processId = 0;
   GetWindowThreadProcessId(form, &processId);
@@ -236,6 +258,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc == 2 && std::strcmp(argv[1], "crash") == 0) return Crash(form);
+  if (argc == 2 && std::strcmp(argv[1], "repaint") == 0) return Repaint(form);
   if (argc == 3 && std::strcmp(argv[1], "namechanges") == 0) return PrintNameChanges(form, argv[2]);
   if (argc == 2 && std::strcmp(argv[1], "activate") == 0) {
     return application != nullptr && SetForegroundWindow(application) ? 0 : 1;
