@@ -350,6 +350,14 @@ Win32ControlPeer* PeerOfWindow(HWND child) {
 
 namespace {
 
+// Under Wine each notice is a round trip to the server while any WinEvent hook exists, so a
+// Shift click's notices go after its paint rather than before it.
+void TellScreenReaders(HWND control, DWORD event) {
+  Win32RepaintBatch::AfterPaint([control, event] {
+    if (IsWindow(control)) NotifyAccessibleChange(control, event);
+  });
+}
+
 // A key without a caption still needs a window text for screen readers; its button draws its
 // face but is stopped before it draws that text.
 std::string WindowTextOf(const TCaptionControl& control) {
@@ -393,12 +401,11 @@ void Win32KeyPeer::CreateKey(HWND parent, DWORD style) {
 void Win32KeyPeer::TakeCaption() {
   Win32RepaintBatch::Hold(Window());
   SetTextIfChanged(Window(), WindowTextOf(key_));
-  // A letter key reads "E" with either legend: no change to tell. Under Wine each notice is a
-  // round trip to the server while any WinEvent hook exists, and Shift changes 48 legends.
+  // A letter key reads "E" with either legend: no change to tell.
   std::string name = ReadName(key_, initialCaption_);
   if (name == toldName_) return;
   toldName_ = std::move(name);
-  NotifyAccessibleChange(Window(), EVENT_OBJECT_NAMECHANGE);
+  TellScreenReaders(Window(), EVENT_OBJECT_NAMECHANGE);
 }
 
 Win32AccessibleFacts Win32KeyPeer::KeyFacts() const {
@@ -453,7 +460,7 @@ void Win32SpeedButtonPeer::Changed(const TControl&) {
   TakeCaption();
   if (button_.Down() != wasDown_) {
     wasDown_ = button_.Down();
-    NotifyAccessibleChange(Window(), EVENT_OBJECT_STATECHANGE);
+    TellScreenReaders(Window(), EVENT_OBJECT_STATECHANGE);
   }
   Repaint();
 }
@@ -481,8 +488,8 @@ void Win32LampPeer::Create(HWND parent) {
 void Win32LampPeer::Changed(const TControl&) {
   if (Lit() != wasLit_) {
     wasLit_ = Lit();
-    NotifyAccessibleChange(Window(), EVENT_OBJECT_STATECHANGE);
-    NotifyAccessibleChange(Window(), EVENT_OBJECT_VALUECHANGE);
+    TellScreenReaders(Window(), EVENT_OBJECT_STATECHANGE);
+    TellScreenReaders(Window(), EVENT_OBJECT_VALUECHANGE);
   }
   Repaint();
 }

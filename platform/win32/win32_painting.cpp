@@ -332,6 +332,7 @@ Win32RepaintBatch::~Win32RepaintBatch() {
     if (PaintAtOnce(form, controls)) continue;
     for (HWND control : controls) InvalidateRect(control, nullptr, TRUE);
   }
+  for (const auto& then : afterPaint_) then();
 }
 
 void Win32RepaintBatch::Hold(HWND control) {
@@ -341,4 +342,12 @@ void Win32RepaintBatch::Hold(HWND control) {
 
 bool Win32RepaintBatch::Holds(HWND control) {
   return openBatch != nullptr && Contains(openBatch->changed_, control);
+}
+
+void Win32RepaintBatch::AfterPaint(std::function<void()> then) {
+  if (openBatch == nullptr) {
+    then();
+    return;
+  }
+  openBatch->afterPaint_.push_back(std::move(then));
 }

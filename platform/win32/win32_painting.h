@@ -4,6 +4,7 @@
 // buttons, pictures with a transparent colour, the toolkit's colours as GDI's), what every
 // control of a form paints with, and one repaint for everything an event changes.
 
+#include <functional>
 #include <vector>
 
 #include "platform/win32/win32_dpi_fonts.h"
@@ -84,8 +85,12 @@ class Win32RepaintBatch {
   static void Hold(HWND control);
   // Whether a batch holds this control: what changes on it is drawn when the batch ends.
   static bool Holds(HWND control);
+  // Runs `then` once the batch's copy is on the screen, or now where no batch is open: what the
+  // user sees comes first, what a screen reader is told of it right after.
+  static void AfterPaint(std::function<void()> then);
 
  private:
   Win32RepaintBatch* outer_;
   std::vector<HWND> changed_;
+  std::vector<std::function<void()>> afterPaint_;
 };
