@@ -46,6 +46,8 @@ class Win32KeyPeer : public Win32ControlPeer, private Win32ClickTarget {
   void TakeCaption();
   // Its full name while it shows the legend it started with, else that legend's spoken name.
   Win32AccessibleFacts KeyFacts() const;
+  // Whether what the key shows comes from its control rather than its window text.
+  virtual bool DrawsCaptionItself() const = 0;
 
  private:
   void CompletedClick() override;
@@ -72,9 +74,13 @@ class Win32PushButtonPeer final : public Win32KeyPeer {
   void Create(HWND parent) override;
   void Changed(const TControl& control) override;
   LRESULT CustomDraw(const NMCUSTOMDRAW& draw) override;
+  bool PrintClient(HDC dc) override;
   Win32AccessibleFacts AccessibleFacts() const override { return KeyFacts(); }
 
  private:
+  // Drawn by PrintClient while the visual style is on, by the native button from its window
+  // text otherwise.
+  bool DrawsCaptionItself() const override { return Appearance().buttonTheme.Active(); }
   void ApplyFont() override;
   HCURSOR Cursor() const override;
 
@@ -95,6 +101,7 @@ class Win32SpeedButtonPeer final : public Win32KeyPeer {
   Win32AccessibleFacts AccessibleFacts() const override;
 
  private:
+  bool DrawsCaptionItself() const override { return true; }
   HCURSOR Cursor() const override { return nullptr; }
   void PointerOver(bool over) override;
 
@@ -252,6 +259,14 @@ LRESULT CALLBACK ChildProcedure(HWND child, UINT message, WPARAM wParam, LPARAM 
       if (HFONT font = peer->DrawnFont()) return reinterpret_cast<LRESULT>(font);
     }
   }
+  // The repaint batch has every control it holds print itself; a themed push button is drawn
+  // by its peer, as its own paint would draw it, without that paint looking its theme up in a
+  // window property (under Wine a round trip to the server for each button).
+  if (message == WM_PRINTCLIENT) {
+    if (Win32ControlPeer* peer = PeerOfWindow(child)) {
+      if (peer->PrintClient(reinterpret_cast<HDC>(wParam))) return 0;
+    }
+  }
   // A button draws its new caption as soon as it has it; inside a repaint batch the batch shows
   // it with the others, so only the text is kept.
   if (message == WM_SETTEXT && Win32RepaintBatch::Holds(child)) {
@@ -369,10 +384,22 @@ bool ShowsNoText(const TCaptionControl& control) {
   return control.Caption().empty() && !control.AccessibleName.empty();
 }
 
-void SetTextIfChanged(HWND window, const std::string& text) {
+bool TextDiffers(HWND window, const std::string& text) {
   char current[256] = {};
   GetWindowTextA(window, current, sizeof current);
-  if (text != current) SetWindowTextA(window, text.c_str());
+  return text != current;
+}
+
+void SetTextIfChanged(HWND window, const std::string& text) {
+  if (TextDiffers(window, text)) SetWindowTextA(window, text.c_str());
+}
+
+// The window text a screen reader or another program reads, written past the control's own
+// handling, which would draw it.
+void KeepTextIfChanged(HWND window, const std::string& text) {
+  if (TextDiffers(window, text)) {
+    DefWindowProcA(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  }
 }
 
 // The key's full name while it shows the legend it started with; the spoken name of the legend
@@ -400,7 +427,16 @@ void Win32KeyPeer::CreateKey(HWND parent, DWORD style) {
 
 void Win32KeyPeer::TakeCaption() {
   Win32RepaintBatch::Hold(Window());
-  SetTextIfChanged(Window(), WindowTextOf(key_));
+  std::string text = WindowTextOf(key_);
+  if (Win32RepaintBatch::Holds(Window()) && DrawsCaptionItself()) {
+    // The batch draws the caption from the key, so the window text follows once it is on the
+    // screen, kept without the button's own repaint of it (the batch has drawn it).
+    Win32RepaintBatch::AfterPaint([window = Window(), text = std::move(text)] {
+      if (IsWindow(window)) KeepTextIfChanged(window, text);
+    });
+  } else {
+    SetTextIfChanged(Window(), text);
+  }
   // A letter key reads "E" with either legend: no change to tell.
   std::string name = ReadName(key_, initialCaption_);
   if (name == toldName_) return;
@@ -440,6 +476,25 @@ LRESULT Win32PushButtonPeer::CustomDraw(const NMCUSTOMDRAW& draw) {
   // The face is drawn before this stage, the text after it.
   if (draw.dwDrawStage == CDDS_PREPAINT && ShowsNoText(button_)) return CDRF_SKIPDEFAULT;
   return CDRF_DODEFAULT;
+}
+
+bool Win32PushButtonPeer::PrintClient(HDC dc) {
+  if (!Appearance().buttonTheme.Active()) return false;
+  RECT face;
+  GetClientRect(Window(), &face);
+  // Around the style's rounded corners the button shows its parent's ground.
+  FillRect(dc, &face, Appearance().groundBrush);
+  const std::string text = WindowTextOf(button_);
+  std::wstring wide(text.size() + 1, L'\0');
+  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                                         wide.data(), static_cast<int>(wide.size()));
+  wide.resize(static_cast<std::size_t>(std::max(length, 0)));
+  HGDIOBJ previous = SelectObject(dc, Appearance().fonts.For(button_.FontStyle()));
+  Appearance().buttonTheme.DrawNativePushButton(dc, face, SendMessageA(Window(), BM_GETSTATE, 0, 0),
+                                                IsWindowEnabled(Window()) != FALSE,
+                                                ShowsNoText(button_) ? nullptr : wide.c_str());
+  SelectObject(dc, previous);
+  return true;
 }
 
 // A caption write leaves the font as it was; setting it again would repaint the button again.

@@ -33,6 +33,9 @@ class Win32ControlPeer : public ControlPeer, public Win32AccessibleSource {
   Win32AccessibleFacts AccessibleFacts() const override;
   // Answers a native control's custom-draw notification.
   virtual LRESULT CustomDraw(const NMCUSTOMDRAW&) { return CDRF_DODEFAULT; }
+  // Draws the client area into `dc` where the peer can, as the control's own paint would;
+  // false leaves it to the control.
+  virtual bool PrintClient(HDC) { return false; }
   // The font the control draws its text with, as WM_GETFONT answers it to a screen reader or a
   // magnifier; null for a control that shows no text.
   virtual HFONT DrawnFont() const { return nullptr; }

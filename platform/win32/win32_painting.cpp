@@ -19,6 +19,8 @@ constexpr int kPushButtonPart = 1;  // BP_PUSHBUTTON
 constexpr int kNormalState = 1;     // PBS_NORMAL
 constexpr int kHotState = 2;        // PBS_HOT
 constexpr int kPressedState = 3;    // PBS_PRESSED
+constexpr int kDisabledState = 4;   // PBS_DISABLED
+constexpr int kDefaultedState = 5;  // PBS_DEFAULTED
 
 using ThemeHandle = void*;
 using OpenThemeDataFunction = ThemeHandle(WINAPI*)(HWND, LPCWSTR);
@@ -27,6 +29,8 @@ using DrawThemeBackgroundFunction = HRESULT(WINAPI*)(ThemeHandle, HDC, int, int,
                                                      const RECT*);
 using GetThemeBackgroundContentRectFunction = HRESULT(WINAPI*)(ThemeHandle, HDC, int, int,
                                                                const RECT*, RECT*);
+using DrawThemeTextFunction = HRESULT(WINAPI*)(ThemeHandle, HDC, int, int, LPCWSTR, int, DWORD,
+                                               DWORD, const RECT*);
 using IsAppThemedFunction = BOOL(WINAPI*)();
 
 struct UxTheme {
@@ -34,9 +38,12 @@ struct UxTheme {
   CloseThemeDataFunction close = nullptr;
   DrawThemeBackgroundFunction drawBackground = nullptr;
   GetThemeBackgroundContentRectFunction contentRect = nullptr;
+  DrawThemeTextFunction drawText = nullptr;
   IsAppThemedFunction isAppThemed = nullptr;
 
-  bool Complete() const { return open && close && drawBackground && contentRect && isAppThemed; }
+  bool Complete() const {
+    return open && close && drawBackground && contentRect && drawText && isAppThemed;
+  }
 };
 
 template <class Function>
@@ -59,6 +66,7 @@ const UxTheme& Functions() {
     found.drawBackground = Lookup<DrawThemeBackgroundFunction>(module, "DrawThemeBackground");
     found.contentRect =
         Lookup<GetThemeBackgroundContentRectFunction>(module, "GetThemeBackgroundContentRect");
+    found.drawText = Lookup<DrawThemeTextFunction>(module, "DrawThemeText");
     found.isAppThemed = Lookup<IsAppThemedFunction>(module, "IsAppThemed");
     return found;
   }();
@@ -85,6 +93,24 @@ void Win32ButtonTheme::DrawPushButton(HDC dc, const RECT& face, bool pressed, bo
   const int state = pressed ? kPressedState : lit ? kHotState : kNormalState;
   ux.drawBackground(theme_, dc, kPushButtonPart, state, &face, nullptr);
   if (FAILED(ux.contentRect(theme_, dc, kPushButtonPart, state, &face, &content))) content = face;
+}
+
+void Win32ButtonTheme::DrawNativePushButton(HDC dc, const RECT& face, LRESULT buttonState,
+                                            bool enabled, const wchar_t* text) const {
+  // The native button's choice of state, in its order.
+  const int state = !enabled                          ? kDisabledState
+                    : (buttonState & BST_PUSHED) != 0 ? kPressedState
+                    : (buttonState & BST_HOT) != 0    ? kHotState
+                    : (buttonState & BST_FOCUS) != 0  ? kDefaultedState
+                                                      : kNormalState;
+  const UxTheme& ux = Functions();
+  RECT content = face;
+  if (FAILED(ux.contentRect(theme_, dc, kPushButtonPart, state, &face, &content))) content = face;
+  ux.drawBackground(theme_, dc, kPushButtonPart, state, &face, nullptr);
+  if (text != nullptr) {
+    ux.drawText(theme_, dc, kPushButtonPart, state, text, lstrlenW(text),
+                DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP, 0, &content);
+  }
 }
 
 namespace {

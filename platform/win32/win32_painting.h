@@ -34,6 +34,10 @@ class Win32ButtonTheme {
   // Draws a push button's face, pressed, lit (under the pointer) or plain, and gives the part
   // of it that content goes in.
   void DrawPushButton(HDC dc, const RECT& face, bool pressed, bool lit, RECT& content) const;
+  // Draws a native push button as its own paint does, from its state (BM_GETSTATE, enabled)
+  // and its text, in the font selected into `dc`; no text where `text` is null.
+  void DrawNativePushButton(HDC dc, const RECT& face, LRESULT buttonState, bool enabled,
+                            const wchar_t* text) const;
 
  private:
   void* theme_ = nullptr;
