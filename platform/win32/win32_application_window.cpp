@@ -34,6 +34,7 @@ void Win32ApplicationWindow::ShowWithMainForm(HWND mainForm) {
   ShowWindow(window_, SW_SHOWNOACTIVATE);
   mainForm_ = mainForm;
   ShowWindow(mainForm_, SW_SHOWNOACTIVATE);
+  foregroundReturn_.Listen();
 }
 
 LRESULT Win32ApplicationWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

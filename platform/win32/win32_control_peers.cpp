@@ -81,7 +81,7 @@ class Win32PushButtonPeer final : public Win32KeyPeer {
   // Drawn by PrintClient while the visual style is on, by the native button from its window
   // text otherwise.
   bool DrawsCaptionItself() const override { return Appearance().buttonTheme.Active(); }
-  void ApplyFont() override;
+  void ApplyFont(bool redraw) override;
   HCURSOR Cursor() const override;
 
   TButton& button_;
@@ -143,7 +143,7 @@ class Win32LabelPeer final : public Win32ControlPeer {
   HFONT DrawnFont() const override { return Appearance().fonts.For(label_.FontStyle()); }
 
  private:
-  void ApplyFont() override;
+  void ApplyFont(bool redraw) override;
   RECT Fitted(RECT scaled) const override;
 
   const TLabel& label_;
@@ -167,12 +167,14 @@ namespace {
 
 // One procedure stands in for the own procedure of every child: it answers screen readers for
 // each control and tracks the clicks of the keys. Each child taken over is kept with the
-// procedure it had, its click target (keys only) and whether the pointer is over it (until
-// Windows reports that it left). Kept here rather than in window properties (SetWindowSubclass
-// keeps its data in one and reads it for every message): under Wine every property read is a
-// round trip to the server, and a Shift click sends hundreds of messages.
+// procedure it had, its peer (null once the peer is gone), its click target (keys only) and
+// whether the pointer is over it (until Windows reports that it left). Kept here rather than in
+// window properties or the window's user data (SetWindowSubclass keeps its data in a property
+// and reads it for every message): under Wine every property read and every write of a
+// window's data is a round trip to the server, and a Shift click sends hundreds of messages.
 struct SubclassedChild {
   WNDPROC original;
+  Win32ControlPeer* peer;
   Win32ClickTarget* clicks;
   bool pointerOver;
 };
@@ -280,10 +282,10 @@ LRESULT CALLBACK ChildProcedure(HWND child, UINT message, WPARAM wParam, LPARAM 
 }
 
 // Takes the child's messages over, before the control's own procedure sees them.
-void SubclassChild(HWND child) {
+void SubclassChild(HWND child, Win32ControlPeer* peer) {
   const auto original = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrA(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ChildProcedure)));
-  SubclassedChildren()[child] = {original, nullptr, false};
+  SubclassedChildren()[child] = {original, peer, nullptr, false};
 }
 
 }  // namespace
@@ -296,7 +298,10 @@ Win32ControlPeer::~Win32ControlPeer() {
   control_.SetPeer(nullptr);
   if (window_ != nullptr) {
     // A screen reader that asks from now on finds the control gone.
-    SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
+    if (const auto found = SubclassedChildren().find(window_);
+        found != SubclassedChildren().end()) {
+      found->second.peer = nullptr;
+    }
     DestroyWindow(window_);
   }
 }
@@ -309,9 +314,8 @@ void Win32ControlPeer::CreateChild(HWND parent, const char* className, DWORD sty
       0, className, text.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, place.left,
       place.top, place.right - place.left, place.bottom - place.top, parent, nullptr,
       reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(parent, GWLP_HINSTANCE)), nullptr);
-  SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  SubclassChild(window_);
-  ApplyFont();
+  SubclassChild(window_, this);
+  ApplyFont(false);
   control_.SetPeer(this);
 }
 
@@ -326,7 +330,7 @@ void Win32ControlPeer::Place() {
       ScaleRect(control_.Left, control_.Top, control_.Width, control_.Height, appearance_.dpi));
   SetWindowPos(window_, nullptr, place.left, place.top, place.right - place.left,
                place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
-  ApplyFont();
+  ApplyFont(true);
   Repaint();
 }
 
@@ -358,9 +362,8 @@ std::unique_ptr<Win32ControlPeer> CreateControlPeer(const ControlRef& control, H
 }
 
 Win32ControlPeer* PeerOfWindow(HWND child) {
-  // Only the form's children carry a peer; the form window itself keeps its owner there.
-  if ((GetWindowLongPtrA(child, GWL_STYLE) & WS_CHILD) == 0) return nullptr;
-  return reinterpret_cast<Win32ControlPeer*>(GetWindowLongPtrA(child, GWLP_USERDATA));
+  const auto found = SubclassedChildren().find(child);
+  return found != SubclassedChildren().end() ? found->second.peer : nullptr;
 }
 
 namespace {
@@ -469,7 +472,7 @@ void Win32PushButtonPeer::Create(HWND parent) {
 
 void Win32PushButtonPeer::Changed(const TControl&) {
   TakeCaption();
-  ApplyFont();
+  ApplyFont(true);
 }
 
 LRESULT Win32PushButtonPeer::CustomDraw(const NMCUSTOMDRAW& draw) {
@@ -498,12 +501,12 @@ bool Win32PushButtonPeer::PrintClient(HDC dc) {
 }
 
 // A caption write leaves the font as it was; setting it again would repaint the button again.
-void Win32PushButtonPeer::ApplyFont() {
+void Win32PushButtonPeer::ApplyFont(bool redraw) {
   HFONT font = Appearance().fonts.For(button_.FontStyle());
   if (font == appliedFont_) return;
   appliedFont_ = font;
   SendMessageA(Window(), WM_SETFONT, reinterpret_cast<WPARAM>(font),
-               !Win32RepaintBatch::Holds(Window()));
+               redraw && !Win32RepaintBatch::Holds(Window()));
 }
 
 HCURSOR Win32PushButtonPeer::Cursor() const {
@@ -584,12 +587,12 @@ void Win32LabelPeer::Create(HWND parent) {
 
 void Win32LabelPeer::Changed(const TControl&) {
   SetWindowTextA(Window(), label_.Caption().c_str());
-  ApplyFont();
+  ApplyFont(true);
 }
 
-void Win32LabelPeer::ApplyFont() {
+void Win32LabelPeer::ApplyFont(bool redraw) {
   SendMessageA(Window(), WM_SETFONT,
-               reinterpret_cast<WPARAM>(Appearance().fonts.For(label_.FontStyle())), TRUE);
+               reinterpret_cast<WPARAM>(Appearance().fonts.For(label_.FontStyle())), redraw);
 }
 
 RECT Win32LabelPeer::Fitted(RECT scaled) const {

@@ -47,7 +47,9 @@ class Win32ControlPeer : public ControlPeer, public Win32AccessibleSource {
     if (!Win32RepaintBatch::Holds(window_)) InvalidateRect(window_, nullptr, FALSE);
   }
   const Win32FormAppearance& Appearance() const { return appearance_; }
-  virtual void ApplyFont() {}
+  // Gives the child its font; `redraw` false while it is being made, as it is drawn whole once
+  // it shows.
+  virtual void ApplyFont(bool /*redraw*/) {}
   // The child's place at the form's dpi, from its layout place scaled.
   virtual RECT Fitted(RECT scaled) const { return scaled; }
 

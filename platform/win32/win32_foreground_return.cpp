@@ -35,6 +35,10 @@ Win32ForegroundReturn* instance = nullptr;
 
 Win32ForegroundReturn::Win32ForegroundReturn() {
   instance = this;
+}
+
+void Win32ForegroundReturn::Listen() {
+  if (hook_ != nullptr || focusHook_ != nullptr) return;
   hook_ = SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr,
                           ForegroundChanged, 0, 0, WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
   focusHook_ = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, FocusChanged, 0, 0,

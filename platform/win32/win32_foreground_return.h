@@ -19,6 +19,10 @@ class Win32ForegroundReturn {
   Win32ForegroundReturn& operator=(const Win32ForegroundReturn&) = delete;
   ~Win32ForegroundReturn();
 
+  // From now on follows the foreground and focus changes of other programs. Asked for once the
+  // keyboard is on the screen: under Wine, while any WinEvent hook exists, every window made
+  // tells it of its creation through a round trip to the server.
+  void Listen();
   // Takes note of the foreground window now, unless it is one of this program's.
   void Remember();
   // Gives the foreground back to the window that had it last, if it is still there.
