@@ -109,6 +109,11 @@ void Win32FormWindow::CreateControls() {
   }
 }
 
+void Win32FormWindow::PaintControls() const {
+  const Win32RepaintBatch batch;
+  for (const auto& peer : peers_) Win32RepaintBatch::Hold(peer->Window());
+}
+
 Win32FormWindow::~Win32FormWindow() {
   peers_.clear();
   DestroyWindow(window_);

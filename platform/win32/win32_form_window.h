@@ -25,6 +25,9 @@ class Win32FormWindow {
   // Creates a child per control, showing each control as its model is now, before the window
   // is first shown. A second copy never shows its window, so it never pays for 113 children.
   void CreateControls();
+  // Paints every control at once, as a repaint batch does, once the window is on the screen:
+  // one pass and one copy instead of a paint message, an update region and a copy for each.
+  void PaintControls() const;
 
   static void RegisterClass(HINSTANCE instance, HICON icon, HICON smallIcon);
 

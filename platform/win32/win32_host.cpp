@@ -82,6 +82,7 @@ void Win32Host::ShowFormWindow(TForm& form) {
   if (Win32FormWindow* window = WindowOf(form)) {
     window->CreateControls();
     applicationWindow_.ShowWithMainForm(window->Handle());
+    window->PaintControls();
   }
 }
 

@@ -1,7 +1,7 @@
 """One look under Wine: the speed buttons (the glyph keys and the sticky modifiers) are drawn
 like the native push buttons beside them, in Wine's visual style while it is on and in the
-classic look once it is off; the legends a Shift click changes are drawn in one pass exactly as
-the buttons' own paint draws them."""
+classic look once it is off; the first paint and the legends a Shift click changes are drawn
+in one pass exactly as the controls' own paint draws them."""
 
 import os
 import subprocess
@@ -60,7 +60,7 @@ class Look(unittest.TestCase):
         self.assertEqual(classic_speed, classic_push, "not drawn like a classic push button")
         self.assertNotEqual(themed_push, classic_push, "the style did not change the buttons")
 
-    def test_a_shift_click_shows_what_the_buttons_own_paint_shows(self):
+    def test_the_first_paint_and_a_shift_click_show_what_the_buttons_own_paint_shows(self):
         with Desktop() as desktop, WineSession(desktop) as wine:
             _, keyboard = wine.start_keyboard()
             poll(lambda: keyboard.colour_at_centre("Shape1") == (255, 255, 255),
@@ -71,17 +71,21 @@ class Look(unittest.TestCase):
                 return subprocess.run(["convert", path, "rgb:-"], check=True,
                                       capture_output=True).stdout
 
-            before = shot("before.png")
+            def same_as_own_paint(shown, what):
+                repaint = wine.run(setting("OSK_WINDOW_PROBE"), "repaint")
+                self.assertEqual(repaint.stdout.strip(), "repainted", repaint.stdout)
+                repainted = shot("repainted.png")
+                differing = sum(a != b for a, b in zip(repainted[0::3], shown[0::3]))
+                self.assertTrue(repainted == shown, f"the controls' own paint shows other "
+                                f"pixels than {what} ({differing} red values differ)")
+
+            time.sleep(0.5)  # nothing else is drawn after the first paint
+            first = shot("first.png")
+            same_as_own_paint(first, "the first paint")
             keyboard.click("LeftShift")
-            poll(lambda: shot("shifted.png") != before, what="the shifted legends")
-            time.sleep(0.5)  # nothing else is drawn after the click
-            shifted = shot("shifted.png")
-            repaint = wine.run(setting("OSK_WINDOW_PROBE"), "repaint")
-            self.assertEqual(repaint.stdout.strip(), "repainted", repaint.stdout)
-            repainted = shot("repainted.png")
-            differing = sum(a != b for a, b in zip(repainted[0::3], shifted[0::3]))
-            self.assertTrue(repainted == shifted, f"the buttons' own paint shows other pixels "
-                            f"than the Shift click ({differing} red values differ)")
+            poll(lambda: shot("shifted.png") != first, what="the shifted legends")
+            time.sleep(0.5)  # nor after the click
+            same_as_own_paint(shot("shifted.png"), "the Shift click")
 
 
 if __name__ == "__main__":
