@@ -43,6 +43,7 @@ class SwayDesktop(Desktop):
         self.tmp = tempfile.mkdtemp(prefix="osk-wayland-")
         self.runtime = os.path.join(self.tmp, "runtime")
         self.home = os.path.join(self.tmp, "home")
+        self.private_tmp = os.path.join(self.tmp, "tmp")
         self.display = None
         self.sway = None
 
@@ -77,6 +78,7 @@ class SwayDesktop(Desktop):
         if as_root:
             argv = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups",
                     *argv]
+        argv = self._with_private_tmp(argv, as_root)
         # Its own session, so that what it starts (swaybar, swaybg, the bar's status loop) ends
         # with it.
         with open(os.path.join(self.tmp, "compositor.log"), "w") as log:
@@ -93,6 +95,30 @@ class SwayDesktop(Desktop):
         if self.pointer.stdout.readline().strip() != "ready":
             raise RuntimeError("the seat pointer did not start")
         return self
+
+    def _with_private_tmp(self, argv, as_root):
+        """The compositor's session gets a /tmp of its own, this desktop's `tmp` folder, as
+        systemd's PrivateTmp gives a service: what it keeps in /tmp whatever TMPDIR says (the X
+        lock and socket of its Xwayland, Xwayland's compiled keymap, the D-Bus socket of the bus
+        its stock configuration starts) goes with the desktop's folder, even when the compositor
+        is killed. The desktop's folder stays reachable at its own path, as the runtime
+        directory and home are in it. X displays stay apart from other sessions' through the
+        abstract sockets, which a mount namespace does not separate."""
+        os.makedirs(os.path.join(self.private_tmp, ".X11-unix"))
+        for folder in (self.private_tmp, os.path.join(self.private_tmp, ".X11-unix")):
+            os.chmod(folder, 0o1777)
+        inside = os.path.relpath(os.path.realpath(self.tmp), "/tmp")
+        if inside.startswith(".."):
+            script, binds = 'mount --rbind "$1" /tmp && shift && exec "$@"', [self.private_tmp]
+        else:
+            mirror = os.path.join(self.private_tmp, inside)
+            os.makedirs(mirror)
+            script = 'mount --bind "$1" "$2" && mount --rbind "$3" /tmp && shift 3 && exec "$@"'
+            binds = [os.path.realpath(self.tmp), mirror, self.private_tmp]
+        namespace = ["unshare", "--mount", "--propagation", "private"]
+        if not as_root:
+            namespace[1:1] = ["--user", "--map-current-user"]
+        return [*namespace, "sh", "-c", script, "sh", *binds, *argv]
 
     def _socket(self):
         for path in glob.glob(os.path.join(self.runtime, "wayland-*")):

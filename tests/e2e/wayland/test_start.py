@@ -70,6 +70,10 @@ class Start(unittest.TestCase):
         desk = SwayDesktop().__enter__()
         try:
             process, _ = desk.start_keyboard(stderr=subprocess.PIPE, text=True)
+            # Killed, sway removes nothing of its Xwayland's: its X lock (and the socket and
+            # compiled keymap beside it) must be in the desktop's own /tmp, not the machine's.
+            compositor = str(desk.sway.pid)
+            locks = poll(lambda: x_locks_of(desk.private_tmp, compositor), what="the X lock")
             os.killpg(desk.sway.pid, signal.SIGKILL)
             _, error = process.communicate(timeout=10)
         finally:
@@ -77,6 +81,24 @@ class Start(unittest.TestCase):
         self.assertEqual(process.returncode, 1)
         self.assertEqual(len(error.splitlines()), 1, error)
         self.assertIn("connection to the Wayland compositor", error)
+        self.assertEqual(len(locks), 1)
+        self.assertEqual(x_locks_of("/tmp", compositor), [])
+        self.assertFalse(os.path.exists(desk.tmp))
+
+
+def x_locks_of(folder, pid):
+    """The X display locks in a folder that name the process `pid`."""
+    found = []
+    for name in os.listdir(folder):
+        if name.startswith(".X") and name.endswith("-lock"):
+            try:
+                with open(os.path.join(folder, name), encoding="ascii") as lock:
+                    # wlroots writes the pid padded and ends it with a NUL.
+                    if lock.read().replace("\0", "").split() == [pid]:
+                        found.append(name)
+            except OSError:
+                pass
+    return found
 
 
 if __name__ == "__main__":
