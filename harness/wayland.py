@@ -35,10 +35,11 @@ class SwayDesktop(Desktop):
     """sway on a headless output of its own, 1280x1024 logical pixels unless told otherwise.
     Programs are started and run on it as on an X desktop (Desktop.start, Desktop.run)."""
 
-    def __init__(self, width=1280, height=1024, scale=1, layout=None, compositor="sway"):
+    compositor = "sway"
+
+    def __init__(self, width=1280, height=1024, scale=1, layout=None):
         self.width, self.height, self.scale = width, height, scale
         self.layout = layout or Layout()
-        self.compositor = compositor
         self.processes = []
         self.tmp = tempfile.mkdtemp(prefix="osk-wayland-")
         self.runtime = os.path.join(self.tmp, "runtime")
@@ -74,7 +75,7 @@ class SwayDesktop(Desktop):
         # The test run's marker, so the check after the run sees sway and what it starts.
         if os.environ.get(MARKER):
             env[MARKER] = os.environ[MARKER]
-        argv = ["sway"] if self.compositor == "sway" else [self.compositor]
+        argv = self._command()
         if as_root:
             argv = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups",
                     *argv]
@@ -85,16 +86,24 @@ class SwayDesktop(Desktop):
             self.sway = subprocess.Popen(argv, env=env, cwd=self.home, start_new_session=True,
                                          stdout=subprocess.DEVNULL, stderr=log)
         self.display = poll(self._socket, timeout=20, what=f"{self.compositor}'s socket")
-        if self.compositor == "sway":
-            poll(lambda: "SWAYSOCK" in self.env, what="sway's IPC socket")
-            # The size in logical pixels, the same at every scale.
-            mode = f"{round(self.width * self.scale)}x{round(self.height * self.scale)}"
-            self.swaymsg(f"output * resolution {mode} scale {self.scale}")
+        self._configure()
         self.pointer = self.start([setting("OSK_WAYLAND_SEAT_POINTER")], stdin=subprocess.PIPE,
                                   stdout=subprocess.PIPE, text=True)
         if self.pointer.stdout.readline().strip() != "ready":
             raise RuntimeError("the seat pointer did not start")
         return self
+
+    def _command(self):
+        return ["sway"]
+
+    def _configure(self):
+        poll(lambda: "SWAYSOCK" in self.env, what="sway's IPC socket")
+        self.swaymsg(f"output * resolution {self._mode()} scale {self.scale}")
+
+    def _mode(self):
+        """The output's size in pixels: the logical size, the same at every scale, times the
+        scale."""
+        return f"{round(self.width * self.scale)}x{round(self.height * self.scale)}"
 
     def _with_private_tmp(self, argv, as_root):
         """The compositor's session gets a /tmp of its own, this desktop's `tmp` folder, as
@@ -262,3 +271,42 @@ class SwayDesktop(Desktop):
         process = self.start([setting("OSK_WAYLAND_SINK"), log.path, "wayland keylog sink"])
         poll(lambda: "enter" in log.lines(), what="the sink to get the keyboard focus")
         return process, log
+
+
+class PhocDesktop(SwayDesktop):
+    """Phosh's compositor phoc, a second wlroots compositor, on a headless output of its own.
+    phoc has no command for the seat's pointer: clicks go through the seat pointer of
+    tests/sink, placed as a touch screen places it. Its stock configuration is its built-in
+    one; the configuration file it is given names the output's size and scale alone, as
+    sway's `output` command does for sway."""
+
+    compositor = "phoc"
+
+    def _command(self):
+        config = os.path.join(self.tmp, "phoc.ini")
+        with open(config, "w", encoding="ascii") as file:
+            file.write(f"[output:HEADLESS-1]\nmode = {self._mode()}\nscale = {self.scale}\n")
+        return ["phoc", "-C", config]
+
+    def _configure(self):
+        pass
+
+    def swaymsg(self, *commands):
+        raise NotImplementedError("phoc has no IPC of sway's")
+
+    def focused_app(self):
+        raise NotImplementedError("phoc tells no client which window has the focus")
+
+    def click(self, x, y, button=1):
+        if button != 1:
+            raise NotImplementedError("the seat pointer presses the left button only")
+        self.pointer_request(f"click {x} {y} {self.width} {self.height}")
+
+    def press_and_release_apart(self, x_down, y_down, x_up, y_up):
+        self.move_pointer(x_down, y_down)
+        self.pointer_request("press")
+        self.move_pointer(x_up, y_up)
+        self.pointer_request("release")
+
+    def move_pointer(self, x, y):
+        self.pointer_request(f"at {x} {y} {self.width} {self.height}")

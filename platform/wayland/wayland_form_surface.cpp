@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/wayland/wayland_control_drawing.h"
 #include "toolkit/platform_events.h"
@@ -72,7 +73,8 @@ WaylandFormSurface::WaylandFormSurface(WaylandConnection& connection, TForm& for
       logicalHeight_(kStripHeight + form.ClientHeight),
       left_(std::max(0, form.Left)),
       top_(std::max(0, form.Top)),
-      dirty_(form.Controls().size(), false) {
+      dirty_(form.Controls().size(), false),
+      motionFromPressPlace_(std::getenv("SWAYSOCK") != nullptr) {
   for (std::size_t index = 0; index < form_.Controls().size(); ++index) {
     peers_.push_back(std::make_unique<Peer>(*this, index));
     ControlOf(form_.Controls()[index]).SetPeer(peers_.back().get());
@@ -336,7 +338,11 @@ void WaylandFormSurface::Motion(double x, double y) {
   pointerX_ = x;
   pointerY_ = y;
   if (dragging_) {
-    Move(x - dragX_, y - dragY_);
+    // The point pressed stays under the pointer. Touch motion comes against the surface's
+    // place now under every compositor.
+    const bool fromPress = motionFromPressPlace_ && !touching_;
+    MoveTo((fromPress ? dragLeft_ : left_) + x - dragX_,
+           (fromPress ? dragTop_ : top_) + y - dragY_);
     return;
   }
   const int bx = static_cast<int>(x * scale_);
@@ -448,12 +454,12 @@ void WaylandFormSurface::Release(int x, int y) {
   if (completed) InputClick(form_, control);
 }
 
-// The surface follows the pointer by its margins, kept on the output it is on. While the button
-// is held, sway reports the pointer against the surface's place at the press, wherever the
-// surface has moved since, so the move is counted from that place.
-void WaylandFormSurface::Move(double dx, double dy) {
-  int left = dragLeft_ + static_cast<int>(std::lround(dx));
-  int top = dragTop_ + static_cast<int>(std::lround(dy));
+// The surface follows the pointer by its margins, kept on the output it is on. A motion the
+// compositor made before it had our last move counts from the place before it, so the surface
+// overshoots by that move once, and the next motion puts it right.
+void WaylandFormSurface::MoveTo(double toLeft, double toTop) {
+  int left = static_cast<int>(std::lround(toLeft));
+  int top = static_cast<int>(std::lround(toTop));
   for (const WaylandOutput& output : connection_.Outputs()) {
     if (!entered_.empty() &&
         std::find(entered_.begin(), entered_.end(), output.output) == entered_.end())

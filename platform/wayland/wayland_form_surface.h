@@ -67,8 +67,8 @@ class WaylandFormSurface : public WaylandPointerHandler {
   void Press(int x, int y);
   void Drag(int x, int y);
   void Release(int x, int y);
-  // Moves the surface by (dx, dy) from where the drag began.
-  void Move(double dx, double dy);
+  // Puts the surface's corner at (left, top), kept on its output.
+  void MoveTo(double left, double top);
 
   WaylandConnection& connection_;
   TForm& form_;
@@ -111,4 +111,9 @@ class WaylandFormSurface : public WaylandPointerHandler {
   double dragY_ = 0;
   int dragLeft_ = 0;
   int dragTop_ = 0;
+  // Whether the pointer's motion under a held button comes against the surface's place at the
+  // press rather than its place now, as Wayland defines surface coordinates: sway keeps the
+  // press's place for the whole press (and is known by the IPC socket it names to its clients);
+  // phoc reports against the place now.
+  bool motionFromPressPlace_ = false;
 };

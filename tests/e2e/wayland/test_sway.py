@@ -18,9 +18,12 @@ SENTENCE = "Hello, World! \"Quotes\" & {braces} ~ 50% (a+b=c) <x_y> #1 $2 @3 ^4 
 
 
 class Typing(unittest.TestCase):
+    # The compositor: these cases run under a second one too (test_phoc).
+    desktop = SwayDesktop
+
     @classmethod
     def setUpClass(cls):
-        cls.desk = SwayDesktop().__enter__()
+        cls.desk = cls.desktop().__enter__()
         cls.program, cls.keyboard = cls.desk.start_keyboard()
         _, cls.log = cls.desk.start_sink()
 
@@ -173,10 +176,12 @@ class Scale(unittest.TestCase):
 class Strip(unittest.TestCase):
     """No title bar is drawn by layer-shell: the keyboard draws its own caption strip."""
 
+    desktop = SwayDesktop
+
     def test_dragged_by_its_strip_the_keyboard_moves_and_types_there(self):
         layout = Layout()
         left, top = layout.origin
-        with SwayDesktop(layout=layout) as desk:
+        with self.desktop(layout=layout) as desk:
             _, keyboard = desk.start_keyboard()
             _, log = desk.start_sink()
             ground = keyboard.at(layout.client_size[0] - 2, layout.client_size[1] - 2)
@@ -196,11 +201,13 @@ class Strip(unittest.TestCase):
 class Ends(unittest.TestCase):
     """However the keyboard ends, with toggles down, the next key arrives without modifiers."""
 
+    desktop = SwayDesktop
+
     def test_every_end_leaves_nothing_held(self):
         layout = Layout()
         left, top = layout.origin
         close_box = (left + layout.client_size[0] - CLOSE_BOX_WIDTH // 2, top + STRIP_HEIGHT // 2)
-        with SwayDesktop(layout=layout) as desk:
+        with self.desktop(layout=layout) as desk:
             # The seat has a keyboard, and the sink the focus, once a keyboard has started.
             program, keyboard = desk.start_keyboard()
             _, log = desk.start_sink()
@@ -230,10 +237,10 @@ class Ends(unittest.TestCase):
                     after.wait(timeout=10)
                     program = None
 
-    def test_sway_lets_go_of_what_a_killed_client_held(self):
-        # Why the layer needs no watchdog here: sway releases the keys of a virtual keyboard
-        # whose client dies, and the next keyboard's modifiers replace its state.
-        with SwayDesktop() as desk:
+    def test_the_compositor_lets_go_of_what_a_killed_client_held(self):
+        # Why the layer needs no watchdog here: the compositor releases the keys of a virtual
+        # keyboard whose client dies, and the next keyboard's modifiers replace its state.
+        with self.desktop() as desk:
             _, keyboard = desk.start_keyboard()
             _, log = desk.start_sink()
             holder = desk.start([setting("OSK_WAYLAND_HELD_KEYS")], stdout=subprocess.PIPE)

@@ -11,7 +11,7 @@ set(WAYLAND_E2E_ENVIRONMENT
     OSK_KEYMAP_PROBE=$<TARGET_FILE:x11_keymap_probe>
     OSK_ARTIFACTS=${CMAKE_BINARY_DIR}/e2e-artifacts)
 
-foreach(script sway applications pixels start)
+foreach(script sway phoc applications pixels start)
   add_e2e_test(wayland_e2e.${script} ${CMAKE_CURRENT_LIST_DIR}/test_${script}.py
                ARGS -v
                ENVIRONMENT ${WAYLAND_E2E_ENVIRONMENT}
