@@ -45,6 +45,7 @@ class SwayDesktop(Desktop):
         self.runtime = os.path.join(self.tmp, "runtime")
         self.home = os.path.join(self.tmp, "home")
         self.private_tmp = os.path.join(self.tmp, "tmp")
+        self.pointer = None
         self.display = None
         self.sway = None
 
@@ -87,11 +88,14 @@ class SwayDesktop(Desktop):
                                          stdout=subprocess.DEVNULL, stderr=log)
         self.display = poll(self._socket, timeout=20, what=f"{self.compositor}'s socket")
         self._configure()
+        self._start_pointer()
+        return self
+
+    def _start_pointer(self):
         self.pointer = self.start([setting("OSK_WAYLAND_SEAT_POINTER")], stdin=subprocess.PIPE,
                                   stdout=subprocess.PIPE, text=True)
         if self.pointer.stdout.readline().strip() != "ready":
             raise RuntimeError("the seat pointer did not start")
-        return self
 
     def _command(self):
         return ["sway"]
@@ -310,3 +314,39 @@ class PhocDesktop(SwayDesktop):
 
     def move_pointer(self, x, y):
         self.pointer_request(f"at {x} {y} {self.width} {self.height}")
+
+
+class CageDesktop(SwayDesktop):
+    """cage, a kiosk compositor on wlroots, headless, running one program full screen (here a
+    sleep, cage's own application). It offers a client neither layer-shell nor a virtual
+    keyboard nor a virtual pointer: nothing can click or type there, and the keyboard is only
+    started on it. It starts Xwayland for X clients, as its users' desktops do."""
+
+    compositor = "cage"
+
+    def _command(self):
+        return ["cage", "--", "sleep", "infinity"]
+
+    def _configure(self):
+        pass
+
+    def _start_pointer(self):
+        pass
+
+    def as_its_user(self, argv):
+        """A command run as the compositor's user, as on a desktop where the user's programs
+        and Xwayland are one user's: Xwayland lets no other user's client in."""
+        if os.geteuid() != 0:
+            return argv
+        return ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups", *argv]
+
+    def x_display(self):
+        """The X display of cage's Xwayland, from its lock in the session's own /tmp."""
+        def find():
+            for name in os.listdir(self.private_tmp):
+                if name.startswith(".X") and name.endswith("-lock"):
+                    with open(os.path.join(self.private_tmp, name), encoding="ascii") as lock:
+                        if lock.read().replace("\0", "").split() == [str(self.sway.pid)]:
+                            return ":" + name[2:-len("-lock")]
+            return None
+        return poll(find, what="cage's X display")

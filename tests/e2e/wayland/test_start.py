@@ -8,7 +8,7 @@ import unittest
 
 from harness.desktop import poll
 from harness.settings import setting
-from harness.wayland import SwayDesktop
+from harness.wayland import CageDesktop, SwayDesktop
 from harness.x11 import X11Desktop
 
 
@@ -65,6 +65,24 @@ class Start(unittest.TestCase):
                            XDG_RUNTIME_DIR=sway.runtime, ONSCREEN_KEYBOARD_PLATFORM="x11")
                 desk.start([setting("OSK_WAYLAND_PROGRAM")], env=env)
                 desk.wait_for_window(desk.layout.title)
+
+    def test_under_a_compositor_that_lets_no_client_type_it_says_so_or_runs_on_x11(self):
+        # cage offers neither a way to type nor layer-shell.
+        with CageDesktop() as desk:
+            self.assertOneLineFailure(run(desk.env), "offers no way for a client to type")
+            # With its Xwayland's display, the keyboard runs there as an X11 client, and says
+            # why in one line.
+            env = dict(desk.env, DISPLAY=desk.x_display(), HOME=desk.home)
+            process = desk.start(desk.as_its_user([setting("OSK_WAYLAND_PROGRAM")]), env=env,
+                                 stderr=subprocess.PIPE, text=True)
+            poll(lambda: process.poll() is not None or subprocess.run(
+                desk.as_its_user(["xdotool", "search", "--name", f"^{desk.layout.title}$"]),
+                env=env, capture_output=True).returncode == 0, what="the keyboard's X11 window")
+            process.terminate()
+            _, error = process.communicate(timeout=10)
+            self.assertEqual(process.returncode, 0, error)
+            self.assertEqual(len(error.splitlines()), 1, error)
+            self.assertIn("typing into X11 applications only", error)
 
     def test_the_compositor_gone_ends_it_with_one_line(self):
         desk = SwayDesktop().__enter__()

@@ -94,8 +94,7 @@ int main() {
       zwlr_virtual_pointer_v1_motion_absolute(pointer, time, x, y, width, height);
       zwlr_virtual_pointer_v1_button(pointer, time, BTN_LEFT, WL_POINTER_BUTTON_STATE_PRESSED);
       zwlr_virtual_pointer_v1_frame(pointer);
-      zwlr_virtual_pointer_v1_button(pointer, time + 5, BTN_LEFT,
-                                     WL_POINTER_BUTTON_STATE_RELEASED);
+      zwlr_virtual_pointer_v1_button(pointer, time + 5, BTN_LEFT, WL_POINTER_BUTTON_STATE_RELEASED);
     } else if (std::strncmp(line, "press", 5) == 0 || std::strncmp(line, "release", 7) == 0) {
       zwlr_virtual_pointer_v1_button(
           pointer, time, BTN_LEFT,
