@@ -10,6 +10,7 @@
 #include <viewporter-client.h>
 #include <virtual-keyboard-unstable-v1-client.h>
 #include <wlr-layer-shell-unstable-v1-client.h>
+#include <xdg-output-unstable-v1-client.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -142,6 +143,23 @@ struct WaylandConnectionListeners {
   // The names come from version 4; ours is 2.
   static constexpr wl_output_listener output{OutputGeometry, OutputMode, OutputDone,
                                              OutputScale,    nullptr,    nullptr};
+
+  static void DescribedPosition(void*, zxdg_output_v1*, std::int32_t, std::int32_t) {}
+  static void DescribedSize(void* data, zxdg_output_v1* described, std::int32_t width,
+                            std::int32_t height) {
+    auto* connection = static_cast<WaylandConnection*>(data);
+    for (WaylandOutput& output : connection->outputs_) {
+      if (output.described != described) continue;
+      output.logicalWidth = width;
+      output.logicalHeight = height;
+    }
+  }
+  // From version 3 on the output's own done event ends a description instead.
+  static void DescribedDone(void* data, zxdg_output_v1*) { OutputDone(data, nullptr); }
+  static void DescribedName(void*, zxdg_output_v1*, const char*) {}
+  static void DescribedDescription(void*, zxdg_output_v1*, const char*) {}
+  static constexpr zxdg_output_v1_listener described{
+      DescribedPosition, DescribedSize, DescribedDone, DescribedName, DescribedDescription};
 };
 
 WaylandConnection::WaylandConnection() {
@@ -172,7 +190,11 @@ WaylandConnection::~WaylandConnection() {
   if (keyboard_ != nullptr) wl_keyboard_destroy(keyboard_);
   if (pointer_ != nullptr) wl_pointer_destroy(pointer_);
   if (touch_ != nullptr) wl_touch_destroy(touch_);
-  for (WaylandOutput& output : outputs_) wl_output_destroy(output.output);
+  for (WaylandOutput& output : outputs_) {
+    if (output.described != nullptr) zxdg_output_v1_destroy(output.described);
+    wl_output_destroy(output.output);
+  }
+  if (outputDescriptions_ != nullptr) zxdg_output_manager_v1_destroy(outputDescriptions_);
   if (seat_ != nullptr) wl_seat_destroy(seat_);
   if (layerShell_ != nullptr) zwlr_layer_shell_v1_destroy(layerShell_);
   if (virtualKeyboards_ != nullptr) zwp_virtual_keyboard_manager_v1_destroy(virtualKeyboards_);
@@ -204,6 +226,7 @@ void WaylandConnection::Global(void* data, wl_registry* registry, std::uint32_t 
     output.name = name;
     self->outputs_.push_back(output);
     wl_output_add_listener(output.output, &WaylandConnectionListeners::output, self);
+    self->Describe(self->outputs_.back());
   } else if (which == zwlr_layer_shell_v1_interface.name) {
     self->layerShell_ =
         Bind<zwlr_layer_shell_v1>(registry, name, zwlr_layer_shell_v1_interface, version, 4);
@@ -218,6 +241,10 @@ void WaylandConnection::Global(void* data, wl_registry* registry, std::uint32_t 
   } else if (which == wp_fractional_scale_manager_v1_interface.name) {
     self->fractionalScales_ = Bind<wp_fractional_scale_manager_v1>(
         registry, name, wp_fractional_scale_manager_v1_interface, version, 1);
+  } else if (which == zxdg_output_manager_v1_interface.name) {
+    self->outputDescriptions_ =
+        Bind<zxdg_output_manager_v1>(registry, name, zxdg_output_manager_v1_interface, version, 2);
+    for (WaylandOutput& output : self->outputs_) self->Describe(output);
   } else if (which == "gtk_shell1" || which == "gnome_shell") {
     self->gnomeShell_ = true;
   }
@@ -228,9 +255,16 @@ void WaylandConnection::GlobalRemove(void* data, wl_registry*, std::uint32_t nam
   auto gone = std::find_if(self->outputs_.begin(), self->outputs_.end(),
                            [name](const WaylandOutput& output) { return output.name == name; });
   if (gone == self->outputs_.end()) return;
+  if (gone->described != nullptr) zxdg_output_v1_destroy(gone->described);
   wl_output_destroy(gone->output);
   self->outputs_.erase(gone);
   if (self->outputListener_) self->outputListener_();
+}
+
+void WaylandConnection::Describe(WaylandOutput& output) {
+  if (outputDescriptions_ == nullptr || output.described != nullptr) return;
+  output.described = zxdg_output_manager_v1_get_xdg_output(outputDescriptions_, output.output);
+  zxdg_output_v1_add_listener(output.described, &WaylandConnectionListeners::described, this);
 }
 
 void WaylandConnection::SeatCapabilities(void* data, wl_seat* seat, std::uint32_t capabilities) {

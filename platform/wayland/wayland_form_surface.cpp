@@ -92,13 +92,18 @@ WaylandFormSurface::~WaylandFormSurface() {
 void WaylandFormSurface::CreateRole() {
   surface_ = wl_compositor_create_surface(connection_.compositor());
   wl_surface_add_listener(surface_, &WaylandFormSurfaceListeners::surface, this);
-  // A fractional scale needs both: the scale to draw at, and a viewport to show the larger
-  // buffer at the surface's size.
-  if (connection_.fractionalScales() != nullptr && connection_.viewporter() != nullptr) {
-    fractional_ = wp_fractional_scale_manager_v1_get_fractional_scale(
-        connection_.fractionalScales(), surface_);
-    wp_fractional_scale_v1_add_listener(fractional_, &WaylandFormSurfaceListeners::fractional,
-                                        this);
+  // A fractional scale needs both: the scale to draw at, told to the surface or read from the
+  // outputs' sizes, and a viewport to show the larger buffer at the surface's size. (A
+  // compositor that tells a surface only whole scales draws a buffer of the next one up
+  // smaller, and blurs it.)
+  if (connection_.viewporter() != nullptr &&
+      (connection_.fractionalScales() != nullptr || connection_.DescribesOutputs())) {
+    if (connection_.fractionalScales() != nullptr) {
+      fractional_ = wp_fractional_scale_manager_v1_get_fractional_scale(
+          connection_.fractionalScales(), surface_);
+      wp_fractional_scale_v1_add_listener(fractional_, &WaylandFormSurfaceListeners::fractional,
+                                          this);
+    }
     viewport_ = wp_viewporter_get_viewport(connection_.viewporter(), surface_);
   }
   layer_ = zwlr_layer_shell_v1_get_layer_surface(connection_.layerShell(), surface_, nullptr,
@@ -182,18 +187,29 @@ void WaylandFormSurface::ScaleChanged() {
   if (fractional_ != nullptr && fractionalScale_ > 0) {
     scale = fractionalScale_;
   } else {
-    int whole = 1;
     for (const WaylandOutput& output : connection_.Outputs()) {
       const bool on = entered_.empty() ||
                       std::find(entered_.begin(), entered_.end(), output.output) != entered_.end();
-      if (on) whole = std::max(whole, output.scale);
+      if (on) scale = std::max(scale, OutputScale(output));
     }
-    scale = whole;
   }
   if (scale == scale_) return;
   scale_ = scale;
   if (fonts_ != nullptr) fonts_ = std::make_unique<WaylandFonts>(form_, scale_);
   if (configured_) Resize();
+}
+
+// The output's pixels to a layout pixel: from its mode and its size in the layout where a
+// viewport can show a buffer of that scale (in the 120ths a compositor tells fractional
+// scales in, so 1280 pixels shown as 853 make 1.5), else its whole scale.
+double WaylandFormSurface::OutputScale(const WaylandOutput& output) const {
+  if (viewport_ == nullptr || output.logicalWidth <= 0 || output.logicalHeight <= 0 ||
+      output.width <= 0 || output.height <= 0)
+    return output.scale;
+  // The mode is the output's before any rotation, its size in the layout after it.
+  const double ratio = static_cast<double>(std::max(output.width, output.height)) /
+                       std::max(output.logicalWidth, output.logicalHeight);
+  return std::max(1.0, std::round(ratio * 120) / 120);
 }
 
 int WaylandFormSurface::Scaled(double layoutPixels) const {

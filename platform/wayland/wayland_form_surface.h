@@ -69,6 +69,7 @@ class WaylandFormSurface : public WaylandPointerHandler {
   void Release(int x, int y);
   // Puts the surface's corner at (left, top), kept on its output.
   void MoveTo(double left, double top);
+  double OutputScale(const WaylandOutput& output) const;
 
   WaylandConnection& connection_;
   TForm& form_;

@@ -161,7 +161,8 @@ class Fullscreen(unittest.TestCase):
 class Scale(unittest.TestCase):
     def test_at_scales_above_one_clicks_land_on_the_keys_they_aim_at(self):
         # The pointer comes in surface units, the keys are found in buffer pixels. At 1.5 sway
-        # tells the client 2 and scales the picture down itself.
+        # tells a surface only the whole scale 2: the keyboard draws at 1.5, read from the
+        # output's mode and its size in the layout, and shows it through a viewport.
         for scale in (1.5, 2):
             with self.subTest(scale=scale), SwayDesktop(scale=scale) as desk:
                 _, keyboard = desk.start_keyboard()
