@@ -140,24 +140,15 @@ void WaylandFormSurface::DestroyRole() {
   closePressed_ = false;
 }
 
-// Shown already, the surface is not made anew (that would take it off the screen until the
-// compositor configures the new one, and drop a click meanwhile): it is moved out of its layer
-// and back, which puts it last in that layer's stack, above the others.
+// Closed by the compositor, the surface is made anew. Shown already, it is left as it is: it is
+// above every window in its layer, and layer-shell has no raise among the layer's surfaces.
+// Moving it out of its layer and back puts it below the others there under sway, and changes
+// nothing under phoc; a surface made anew goes below them under sway too, and would be off the
+// screen until configured, losing a click meanwhile.
 void WaylandFormSurface::Show() {
   if (fonts_ == nullptr) fonts_ = std::make_unique<WaylandFonts>(form_, scale_);
   shown_ = true;
-  if (layer_ == nullptr) {
-    CreateRole();
-  } else if (zwlr_layer_surface_v1_get_version(layer_) >=
-             ZWLR_LAYER_SURFACE_V1_SET_LAYER_SINCE_VERSION) {
-    const std::uint32_t own = Layer();
-    zwlr_layer_surface_v1_set_layer(layer_, own == ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY
-                                                ? ZWLR_LAYER_SHELL_V1_LAYER_TOP
-                                                : ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY);
-    wl_surface_commit(surface_);
-    zwlr_layer_surface_v1_set_layer(layer_, own);
-    wl_surface_commit(surface_);
-  }
+  if (layer_ == nullptr) CreateRole();
   connection_.Flush();
 }
 

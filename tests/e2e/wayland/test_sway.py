@@ -13,7 +13,7 @@ from harness.layout import Layout
 from harness.settings import setting
 from harness.wayland import CLOSE_BOX_WIDTH, STRIP_HEIGHT, SwayDesktop
 
-LIME, WHITE = (0, 255, 0), (255, 255, 255)
+LIME, WHITE, BLUE, MAGENTA = (0, 255, 0), (255, 255, 255), (0, 120, 215), (255, 0, 255)
 SENTENCE = "Hello, World! \"Quotes\" & {braces} ~ 50% (a+b=c) <x_y> #1 $2 @3 ^4 *5 |6? `7` :8;"
 
 
@@ -83,6 +83,33 @@ class Typing(unittest.TestCase):
         self.keyboard.click("Button60")
         self.assertEqual(self.presses_after(before, 2)[0]["text"], "a")
         self.assertEqual(self.log.focus_changes(), ["enter"])
+
+
+class ComeBack(unittest.TestCase):
+    def test_a_second_copy_leaves_it_above_an_overlay_surface_made_after_it(self):
+        # sway puts a new overlay surface below the ones there, and one moved out of its layer
+        # and back below them all: the running copy, asked to come back, must not lower itself.
+        with SwayDesktop() as desk:
+            _, keyboard = desk.start_keyboard()
+            _, log = desk.start_sink()
+            width, height = keyboard.layout.client_size
+            ground = keyboard.at(width - 2, height - 2)
+            left, top = keyboard.at(0, 0)
+            # Over the right half of the client area, and beside the keyboard, where it shows.
+            cover = desk.start([setting("OSK_WAYLAND_LAYER_COVER"), str(left + width // 2),
+                                str(top), str(width), str(height)], stdout=subprocess.PIPE,
+                               text=True)
+            with cover.stdout:
+                self.assertEqual(cover.stdout.readline().strip(), "shown")
+            beside = (left + width + 10, top + 10)
+            poll(lambda: desk.pixel(*beside) == MAGENTA, what="the overlay shown")
+            self.assertEqual(desk.pixel(*ground), BLUE)
+            copy, _ = desk.start_keyboard(wait=False)
+            self.assertEqual(copy.wait(timeout=20), 0)
+            self.assertEqual(desk.pixel(*ground), BLUE)
+            keyboard.click("Button60")
+            self.assertEqual(log.wait_for_keys(2)[0]["text"], "a")
+            self.assertEqual(log.focus_changes(), ["enter"])
 
 
 class Secrets(unittest.TestCase):

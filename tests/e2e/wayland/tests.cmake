@@ -7,6 +7,7 @@ set(WAYLAND_E2E_ENVIRONMENT
     OSK_WAYLAND_SINK=$<TARGET_FILE:wayland_keylog_sink>
     OSK_WAYLAND_SEAT_POINTER=$<TARGET_FILE:wayland_seat_pointer>
     OSK_WAYLAND_HELD_KEYS=$<TARGET_FILE:wayland_held_keys>
+    OSK_WAYLAND_LAYER_COVER=$<TARGET_FILE:wayland_layer_cover>
     OSK_PROGRAM=$<TARGET_FILE:onscreen-keyboard>
     OSK_KEYMAP_PROBE=$<TARGET_FILE:x11_keymap_probe>
     OSK_ARTIFACTS=${CMAKE_BINARY_DIR}/e2e-artifacts)
