@@ -1,4 +1,5 @@
-"""A private headless sway for the Wayland end-to-end tests, with its stock configuration.
+"""A private headless sway for the Wayland end-to-end tests, with its stock configuration; phoc
+and cage, two other wlroots compositors, the same way.
 
 sway refuses to run as root, so as root it runs as the unprivileged user `nobody`, in a runtime
 directory of its own; root's clients (the keyboard, the sink, the applications) connect to its
@@ -6,7 +7,8 @@ socket all the same. Started without input devices, its seat has neither pointer
 and `swaymsg seat - cursor ...` reaches no client until a client has made a virtual pointer and
 a virtual keyboard: the seat pointer of tests/sink makes the one, the keyboard the other.
 
-Paths: OSK_WAYLAND_PROGRAM (the keyboard), OSK_WAYLAND_SINK, OSK_WAYLAND_SEAT_POINTER.
+Paths: OSK_WAYLAND_PROGRAM (the keyboard), OSK_WAYLAND_SINK, OSK_WAYLAND_SEAT_POINTER,
+OSK_WAYLAND_LAYER_COVER.
 """
 
 import glob
@@ -342,11 +344,20 @@ class CageDesktop(SwayDesktop):
 
     def x_display(self):
         """The X display of cage's Xwayland, from its lock in the session's own /tmp."""
-        def find():
-            for name in os.listdir(self.private_tmp):
-                if name.startswith(".X") and name.endswith("-lock"):
-                    with open(os.path.join(self.private_tmp, name), encoding="ascii") as lock:
-                        if lock.read().replace("\0", "").split() == [str(self.sway.pid)]:
-                            return ":" + name[2:-len("-lock")]
-            return None
-        return poll(find, what="cage's X display")
+        locks = poll(lambda: x_locks_of(self.private_tmp, self.sway.pid), what="cage's X lock")
+        return ":" + locks[0][len(".X"):-len("-lock")]
+
+
+def x_locks_of(folder, pid):
+    """The names of the X display locks in a folder that name the process `pid`."""
+    found = []
+    for name in os.listdir(folder):
+        if name.startswith(".X") and name.endswith("-lock"):
+            try:
+                with open(os.path.join(folder, name), encoding="ascii") as lock:
+                    # wlroots writes the pid padded and ends it with a NUL.
+                    if lock.read().replace("\0", "").split() == [str(pid)]:
+                        found.append(name)
+            except OSError:
+                pass
+    return found

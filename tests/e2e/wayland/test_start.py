@@ -8,7 +8,7 @@ import unittest
 
 from harness.desktop import poll
 from harness.settings import setting
-from harness.wayland import CageDesktop, SwayDesktop
+from harness.wayland import CageDesktop, SwayDesktop, x_locks_of
 from harness.x11 import X11Desktop
 
 
@@ -102,21 +102,6 @@ class Start(unittest.TestCase):
         self.assertEqual(len(locks), 1)
         self.assertEqual(x_locks_of("/tmp", compositor), [])
         self.assertFalse(os.path.exists(desk.tmp))
-
-
-def x_locks_of(folder, pid):
-    """The X display locks in a folder that name the process `pid`."""
-    found = []
-    for name in os.listdir(folder):
-        if name.startswith(".X") and name.endswith("-lock"):
-            try:
-                with open(os.path.join(folder, name), encoding="ascii") as lock:
-                    # wlroots writes the pid padded and ends it with a NUL.
-                    if lock.read().replace("\0", "").split() == [pid]:
-                        found.append(name)
-            except OSError:
-                pass
-    return found
 
 
 if __name__ == "__main__":
