@@ -30,6 +30,7 @@ class WaylandInputServices : public InputServices {
   // focus from the focused window and gives it back when a new keyboard appears: a second copy,
   // which never shows, must not do that.
   void Start();
+  bool Started() const { return started_; }
 
   void keybd_event(KeyByte bVk, KeyByte bScan, KeyFlags dwFlags, KeyExtraInfo dwExtraInfo) override;
   unsigned MapVirtualKeyA(unsigned uCode, unsigned uMapType) override;
