@@ -137,10 +137,21 @@ void WaylandFormSurface::DestroyRole() {
 // compositor configures the new one, and drop a click meanwhile): it is moved out of its layer
 // and back, which puts it last in that layer's stack, above the others.
 void WaylandFormSurface::Show() {
-  if (fonts_ == nullptr) fonts_ = std::make_unique<WaylandFonts>(form_, scale_);
+  if (fonts_ == nullptr) {
+    // fontconfig reads its settings while the compositor's description of the outputs comes,
+    // and the first picture is drawn at the outputs' scale: the surface enters an output only
+    // once it shows a picture, too late for the first.
+    WaylandFonts::LoadSettings();
+    connection_.AwaitDetails();
+    ScaleChanged();
+    fonts_ = std::make_unique<WaylandFonts>(form_, scale_);
+  }
   shown_ = true;
   if (layer_ == nullptr) {
     CreateRole();
+    // The picture's memory is made while the compositor answers with the first configure.
+    connection_.Flush();
+    Resize();
   } else if (zwlr_layer_surface_v1_get_version(layer_) >=
              ZWLR_LAYER_SURFACE_V1_SET_LAYER_SINCE_VERSION) {
     const std::uint32_t own = Layer();
@@ -163,10 +174,7 @@ void WaylandFormSurface::Configure(std::uint32_t serial) {
   zwlr_layer_surface_v1_ack_configure(layer_, serial);
   const bool first = !configured_;
   configured_ = true;
-  if (first) {
-    Resize();
-    PaintIfNeeded();
-  }
+  if (first) PaintIfNeeded();
 }
 
 // The compositor will not show this surface again (its output went away): a new one is made
@@ -191,7 +199,7 @@ void WaylandFormSurface::ScaleChanged() {
   if (scale == scale_) return;
   scale_ = scale;
   if (fonts_ != nullptr) fonts_ = std::make_unique<WaylandFonts>(form_, scale_);
-  if (configured_) Resize();
+  if (surface_ != nullptr) Resize();
 }
 
 int WaylandFormSurface::Scaled(double layoutPixels) const {
