@@ -384,14 +384,30 @@ def bench_wayland(args, settings, results, layout):
                     results.add("Wayland", "peak memory (MiB)", subject,
                                 peak_memory_kib(process.pid) / 1024)
                     begun = time.monotonic()
+                    # A copy that failed (to connect, say) would end sooner than one that
+                    # did its work.
                     subprocess.run(second, env=d.env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL, timeout=120)
+                                   stderr=subprocess.DEVNULL, timeout=120, check=True)
                     results.add("Wayland", "second start, to its end (ms)", subject,
                                 (time.monotonic() - begun) * 1000)
                 finally:
                     process.terminate()
                     process.wait(timeout=30)
         wayland_clicks(d, build, settings, results)
+    # At scale 2 the keyboard draws four times the floor's pixels, so it is shown alone: that
+    # its start still sends one picture, at the output's scale.
+    with hwl.SwayDesktop(layout=layout, scale=2) as d:
+        subject = "keyboard"
+        for _ in range(settings.runs):
+            process, _, complete = first_commit(d, keyboard, build, d.tmp)
+            try:
+                time.sleep(0.5)
+                ms, pictures = complete()
+                results.add("Wayland", "scale 2: start to complete paint (ms)", subject, ms)
+                results.add("Wayland", "scale 2: pictures sent at start", subject, pictures)
+            finally:
+                process.terminate()
+                process.wait(timeout=30)
 
 
 def wayland_clicks(d, build, settings, results):
@@ -520,6 +536,8 @@ def main():
         ("Wayland", "start to complete paint (ms)", "floor", "1.2"),
         ("Wayland", "start to first paint (ms)", "floor", ""),
         ("Wayland", "pictures sent at start", "floor", ""),
+        ("Wayland", "scale 2: start to complete paint (ms)", None, ""),
+        ("Wayland", "scale 2: pictures sent at start", None, ""),
         ("Wayland", "peak memory (MiB)", "floor", "1.3"),
         ("Wayland", f"idle CPU over {idle} (ms)", "floor", "0"),
         ("Wayland", f"idle wake-ups over {idle}", "floor", "0"),
