@@ -49,7 +49,8 @@ class WaylandInputServices : public InputServices {
   };
 
   void SeatKeymapChanged();
-  void UploadKeymap(const std::string& text);
+  // Gives the virtual keyboard this keymap, compiled already or compiled from the text here.
+  void UploadKeymap(const std::string& text, xkb_keymap* compiled);
   void SendKey(std::uint32_t evdev, bool press);
   void SendModifiers(std::uint32_t depressed);
   std::uint32_t HeldMask() const;
