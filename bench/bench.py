@@ -43,6 +43,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -107,6 +108,22 @@ def end(pid, timeout=30):
 
 def tasks(pid):
     return os.listdir(f"/proc/{pid}/task")
+
+
+def time_to_end(argv, env):
+    """Runs a program to its end: (ms from the spawn to its exit, its exit status). The wait
+    blocks, so it sees the end at once: subprocess.run with a timeout polls for it at intervals
+    that double from 0.5 ms, which made a run of 4.1 ms read 7.5 and one of 8.6 read 15.5."""
+    started = time.monotonic()
+    process = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    guard = threading.Timer(120, process.kill)
+    guard.start()
+    try:
+        status = process.wait()
+    finally:
+        guard.cancel()
+    return (time.monotonic() - started) * 1000, status
 
 
 def cpu_seconds(pid):
@@ -253,11 +270,8 @@ def measure_program(probe, results, section, subject, title, argv, second_argv, 
         results.add(section, "  private, processes it started (MiB)", subject, others)
         results.add(section, "  pixmaps in the X server (KiB)", subject, pixmaps / 1024)
         results.add(section, "  windows in the X server", subject, windows)
-        started = time.monotonic()
-        subprocess.run(second_argv, env=probe.env, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=120)
-        results.add(section, "second start, to its end (ms)", subject,
-                    (time.monotonic() - started) * 1000)
+        ms, _ = time_to_end(second_argv, probe.env)
+        results.add(section, "second start, to its end (ms)", subject, ms)
     finally:
         close(pid)
 
@@ -383,13 +397,12 @@ def bench_wayland(args, settings, results, layout):
                                     wakeups(process.pid) - woke)
                     results.add("Wayland", "peak memory (MiB)", subject,
                                 peak_memory_kib(process.pid) / 1024)
-                    begun = time.monotonic()
-                    # A copy that failed (to connect, say) would end sooner than one that
-                    # did its work.
-                    subprocess.run(second, env=d.env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL, timeout=120, check=True)
-                    results.add("Wayland", "second start, to its end (ms)", subject,
-                                (time.monotonic() - begun) * 1000)
+                    ms, status = time_to_end(second, d.env)
+                    # A copy that failed (to connect, say) ends sooner than one that did its
+                    # work.
+                    if status != 0:
+                        raise RuntimeError(f"the second {subject} ended with status {status}")
+                    results.add("Wayland", "second start, to its end (ms)", subject, ms)
                 finally:
                     process.terminate()
                     process.wait(timeout=30)
