@@ -160,6 +160,11 @@ struct WaylandConnectionListeners {
   static void DescribedDescription(void*, zxdg_output_v1*, const char*) {}
   static constexpr zxdg_output_v1_listener described{
       DescribedPosition, DescribedSize, DescribedDone, DescribedName, DescribedDescription};
+  static void DetailsDone(void* data, wl_callback* callback, std::uint32_t) {
+    wl_callback_destroy(callback);
+    static_cast<WaylandConnection*>(data)->details_ = nullptr;
+  }
+  static constexpr wl_callback_listener details{DetailsDone};
 };
 
 WaylandConnection::WaylandConnection() {
@@ -178,13 +183,19 @@ WaylandConnection::WaylandConnection() {
   }
   registry_ = wl_display_get_registry(display_);
   wl_registry_add_listener(registry_, &WaylandConnectionListeners::registry, this);
-  // The globals, then the seat's capabilities and the outputs' scales. The keymap of the
-  // keyboard the capabilities brought comes by itself (the compositor sends it without the
+  // The globals first. The seat's capabilities and the outputs' scales they bring are asked for
+  // at once and waited for only when the keyboard is about to be drawn (AwaitDetails): a second
+  // copy never needs them, and the first reads its fonts' settings while they come. The keymap
+  // of the keyboard the capabilities bring comes by itself (the compositor sends it without the
   // keyboard focus), long before the virtual keyboard is made once the keyboard is shown.
-  for (int round = 0; round < 2; ++round) Roundtrip();
+  Roundtrip();
+  details_ = wl_display_sync(display_);
+  wl_callback_add_listener(details_, &WaylandConnectionListeners::details, this);
+  if (!Flush()) throw std::runtime_error(Failure());
 }
 
 WaylandConnection::~WaylandConnection() {
+  if (details_ != nullptr) wl_callback_destroy(details_);
   if (cursorSurface_ != nullptr) wl_surface_destroy(cursorSurface_);
   if (cursorTheme_ != nullptr) wl_cursor_theme_destroy(cursorTheme_);
   if (keyboard_ != nullptr) wl_keyboard_destroy(keyboard_);
@@ -347,6 +358,12 @@ void WaylandConnection::SetCursor(const char* name, int scale) {
 
 void WaylandConnection::Roundtrip() {
   if (wl_display_roundtrip(display_) < 0) throw std::runtime_error(Failure());
+}
+
+void WaylandConnection::AwaitDetails() {
+  while (details_ != nullptr) {
+    if (wl_display_dispatch(display_) < 0) throw std::runtime_error(Failure());
+  }
 }
 
 bool WaylandConnection::Flush() {

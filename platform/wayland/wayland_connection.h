@@ -84,6 +84,9 @@ class WaylandConnection {
 
   // Waits until the compositor has handled everything sent so far and sent its answers.
   void Roundtrip();
+  // Waits, where they have not come yet, for what the globals bound at the start tell of
+  // themselves: the seat's capabilities and each output's mode and scale.
+  void AwaitDetails();
   // Sends what is queued; false once the connection is lost.
   bool Flush();
   // Reads and handles what the compositor sent, without waiting; false once the connection is
@@ -108,6 +111,8 @@ class WaylandConnection {
   wl_display* display_ = nullptr;
   std::string name_;
   wl_registry* registry_ = nullptr;
+  // The answer that ends the globals' details, until it comes.
+  wl_callback* details_ = nullptr;
   wl_compositor* compositor_ = nullptr;
   wl_shm* shm_ = nullptr;
   wl_seat* seat_ = nullptr;

@@ -146,9 +146,22 @@ void WaylandFormSurface::DestroyRole() {
 // nothing under phoc; a surface made anew goes below them under sway too, and would be off the
 // screen until configured, losing a click meanwhile.
 void WaylandFormSurface::Show() {
-  if (fonts_ == nullptr) fonts_ = std::make_unique<WaylandFonts>(form_, scale_);
+  if (fonts_ == nullptr) {
+    // fontconfig reads its settings while the compositor's description of the outputs comes,
+    // and the first picture is drawn at the outputs' scale: the surface enters an output only
+    // once it shows a picture, too late for the first.
+    WaylandFonts::LoadSettings();
+    connection_.AwaitDetails();
+    ScaleChanged();
+    fonts_ = std::make_unique<WaylandFonts>(form_, scale_);
+  }
   shown_ = true;
-  if (layer_ == nullptr) CreateRole();
+  if (layer_ == nullptr) {
+    CreateRole();
+    // The picture's memory is made while the compositor answers with the first configure.
+    connection_.Flush();
+    Resize();
+  }
   connection_.Flush();
 }
 
@@ -161,10 +174,7 @@ void WaylandFormSurface::Configure(std::uint32_t serial) {
   zwlr_layer_surface_v1_ack_configure(layer_, serial);
   const bool first = !configured_;
   configured_ = true;
-  if (first) {
-    Resize();
-    PaintIfNeeded();
-  }
+  if (first) PaintIfNeeded();
 }
 
 // The compositor will not show this surface again (its output went away): a new one is made
@@ -187,15 +197,16 @@ void WaylandFormSurface::ScaleChanged() {
   if (scale == scale_) return;
   scale_ = scale;
   if (fonts_ != nullptr) fonts_ = std::make_unique<WaylandFonts>(form_, scale_);
-  if (configured_) Resize();
+  if (surface_ != nullptr) Resize();
 }
 
 // The output's pixels to a layout pixel: from its mode and its size in the layout where a
 // viewport can show a buffer of that scale (in the 120ths a compositor tells fractional
 // scales in, so 1280 pixels shown as 853 make 1.5), else its whole scale.
 double WaylandFormSurface::OutputScale(const WaylandOutput& output) const {
-  if (viewport_ == nullptr || output.logicalWidth <= 0 || output.logicalHeight <= 0 ||
-      output.width <= 0 || output.height <= 0)
+  // The viewport is made with the role, after the first picture's scale is chosen.
+  if (connection_.viewporter() == nullptr || output.logicalWidth <= 0 ||
+      output.logicalHeight <= 0 || output.width <= 0 || output.height <= 0)
     return output.scale;
   // The mode is the output's before any rotation, its size in the layout after it.
   const double ratio = static_cast<double>(std::max(output.width, output.height)) /
