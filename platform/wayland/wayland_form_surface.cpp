@@ -23,6 +23,9 @@ constexpr int kStripHeight = 22;
 constexpr int kCloseBoxWidth = 34;
 const char kNamespace[] = "onscreen-keyboard";
 
+// Pointer places come in 256ths of a pixel.
+constexpr double kSubPixel = 1.0 / 512;
+
 }  // namespace
 
 // A control's platform half: any change of the model marks it for the next repaint.
@@ -64,6 +67,19 @@ struct WaylandFormSurfaceListeners {
     self->ScaleChanged();
   }
   static constexpr wp_fractional_scale_v1_listener fractional{PreferredScale};
+
+  static void Placed(void* data, wl_callback* answer, std::uint32_t) {
+    auto* self = static_cast<WaylandFormSurface*>(data);
+    while (!self->pendingPlaces_.empty()) {
+      const WaylandFormSurface::PendingPlace place = self->pendingPlaces_.front();
+      self->pendingPlaces_.pop_front();
+      wl_callback_destroy(place.answer);
+      self->eventsLeft_ = place.left;
+      self->eventsTop_ = place.top;
+      if (place.answer == answer) break;
+    }
+  }
+  static constexpr wl_callback_listener placed{Placed};
 };
 
 WaylandFormSurface::WaylandFormSurface(WaylandConnection& connection, TForm& form)
@@ -74,7 +90,9 @@ WaylandFormSurface::WaylandFormSurface(WaylandConnection& connection, TForm& for
       left_(std::max(0, form.Left)),
       top_(std::max(0, form.Top)),
       dirty_(form.Controls().size(), false),
-      motionFromPressPlace_(std::getenv("SWAYSOCK") != nullptr) {
+      motionFromPressPlace_(std::getenv("SWAYSOCK") != nullptr),
+      eventsLeft_(left_),
+      eventsTop_(top_) {
   for (std::size_t index = 0; index < form_.Controls().size(); ++index) {
     peers_.push_back(std::make_unique<Peer>(*this, index));
     ControlOf(form_.Controls()[index]).SetPeer(peers_.back().get());
@@ -133,6 +151,10 @@ void WaylandFormSurface::DestroyRole() {
   fractional_ = nullptr;
   surface_ = nullptr;
   entered_.clear();
+  for (const PendingPlace& place : pendingPlaces_) wl_callback_destroy(place.answer);
+  pendingPlaces_.clear();
+  eventsLeft_ = left_;
+  eventsTop_ = top_;
   configured_ = false;
   pointerInside_ = false;
   pressed_ = nullptr;
@@ -356,11 +378,23 @@ void WaylandFormSurface::Motion(double x, double y) {
   pointerX_ = x;
   pointerY_ = y;
   if (dragging_) {
-    // The point pressed stays under the pointer. Touch motion comes against the surface's
-    // place now under every compositor.
-    const bool fromPress = motionFromPressPlace_ && !touching_;
-    MoveTo((fromPress ? dragLeft_ : left_) + x - dragX_,
-           (fromPress ? dragTop_ : top_) + y - dragY_);
+    // The point pressed stays under the pointer.
+    if (motionFromPressPlace_ && !touching_) {
+      MoveTo(dragLeft_ + x - dragX_, dragTop_ + y - dragY_);
+      return;
+    }
+    // Elsewhere (and for touch everywhere) motion comes against the surface's place as the
+    // compositor had it when it sent the event: the place before a move it has not answered
+    // yet, except for the motion a compositor sends when a move puts the surface under a
+    // pointer that stayed where it was (phoc), which comes against the new place.
+    for (const PendingPlace& place : pendingPlaces_) {
+      if (std::abs(place.left + x - dragPointerLeft_) < kSubPixel &&
+          std::abs(place.top + y - dragPointerTop_) < kSubPixel)
+        return;
+    }
+    dragPointerLeft_ = eventsLeft_ + x;
+    dragPointerTop_ = eventsTop_ + y;
+    MoveTo(dragPointerLeft_ - dragX_, dragPointerTop_ - dragY_);
     return;
   }
   const int bx = static_cast<int>(x * scale_);
@@ -440,6 +474,8 @@ void WaylandFormSurface::Press(int x, int y) {
     dragY_ = pointerY_;
     dragLeft_ = left_;
     dragTop_ = top_;
+    dragPointerLeft_ = eventsLeft_ + pointerX_;
+    dragPointerTop_ = eventsTop_ + pointerY_;
     return;
   }
   pressed_ = ClickableAt(x, y);
@@ -472,9 +508,7 @@ void WaylandFormSurface::Release(int x, int y) {
   if (completed) InputClick(form_, control);
 }
 
-// The surface follows the pointer by its margins, kept on the output it is on. A motion the
-// compositor made before it had our last move counts from the place before it, so the surface
-// overshoots by that move once, and the next motion puts it right.
+// The surface follows the pointer by its margins, kept on the output it is on.
 void WaylandFormSurface::MoveTo(double toLeft, double toTop) {
   int left = static_cast<int>(std::lround(toLeft));
   int top = static_cast<int>(std::lround(toTop));
@@ -492,4 +526,7 @@ void WaylandFormSurface::MoveTo(double toLeft, double toTop) {
   top_ = top;
   zwlr_layer_surface_v1_set_margin(layer_, top_, 0, 0, left_);
   wl_surface_commit(surface_);
+  wl_callback* answer = wl_display_sync(connection_.display());
+  wl_callback_add_listener(answer, &WaylandFormSurfaceListeners::placed, this);
+  pendingPlaces_.push_back({answer, left_, top_});
 }
