@@ -88,8 +88,13 @@ class X11FormWindow {
   void CreateHandCursorAreas();
   void DefineCursors();
   void InvalidatePressed();
-  // Draws the marked controls into the buffer; returns the part of the window that changed.
-  PixelRect Repaint();
+  // Draws the marked controls, and the window's ground over `exposed`, into the buffer; returns
+  // the parts of the window drawn.
+  std::vector<PixelRect> Repaint(const PixelRect& exposed);
+  // Makes the buffer a paint draws into, or keeps the one that holds the whole window.
+  void HoldBuffer();
+  // Lets the buffer go once the window shows what it holds.
+  void ReleaseBuffer();
   PixelRect Place(const TControl& control) const;
   PixelRect Bounds(const TControl& control) const;
   const ControlRef* ClickableAt(int x, int y) const;
@@ -103,7 +108,11 @@ class X11FormWindow {
   int width_;
   int height_;
   Window window_ = None;
+  // Held only while a paint is drawn and until the window's first exposure: the server shows
+  // the window as copied, and a later exposure draws the exposed controls again.
   Pixmap buffer_ = None;
+  // The buffer holds the whole window as it is, not only what the last paint drew.
+  bool bufferWhole_ = false;
   GC copyGc_ = nullptr;
   Cursor arrow_ = None;
   Cursor hand_ = None;
@@ -114,7 +123,10 @@ class X11FormWindow {
   const ControlRef* pressed_ = nullptr;
   bool pressedShownDown_ = false;
   X11DirtyControls dirty_;
-  bool exposed_ = false;
+  // What the server exposed since the last paint, and whether it ever did: before the first
+  // exposure the window is not on the screen, and the first paint waits in the buffer for it.
+  PixelRect exposed_{};
+  bool exposedOnce_ = false;
   static constexpr int kMaxMapRequests = 40;
   int mapRequests_ = 0;
   bool mappedOnce_ = false;

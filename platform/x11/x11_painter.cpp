@@ -48,6 +48,16 @@ X11Painter::X11Painter(const X11Connection& connection, Drawable target)
   targetPicture_ = XRenderCreatePicture(display_, target_, format, 0, nullptr);
 }
 
+void X11Painter::Retarget(Drawable target) {
+  if (target == target_) return;
+  target_ = target;
+  XftDrawChange(draw_, target_);
+  XRenderFreePicture(display_, targetPicture_);
+  const int screen = DefaultScreen(display_);
+  XRenderPictFormat* format = XRenderFindVisualFormat(display_, DefaultVisual(display_, screen));
+  targetPicture_ = XRenderCreatePicture(display_, target_, format, 0, nullptr);
+}
+
 X11Painter::~X11Painter() {
   const int screen = DefaultScreen(display_);
   for (auto& [rgb, color] : textColors_) {
@@ -124,18 +134,6 @@ XftColor* X11Painter::TextColor(Rgb color) {
 
 namespace {
 
-bool Overlap(const PixelRect& a, const PixelRect& b) {
-  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-
-PixelRect Union(const PixelRect& a, const PixelRect& b) {
-  if (a.width <= 0 || a.height <= 0) return b;
-  const int left = std::min(a.x, b.x);
-  const int top = std::min(a.y, b.y);
-  return {left, top, std::max(a.x + a.width, b.x + b.width) - left,
-          std::max(a.y + a.height, b.y + b.height) - top};
-}
-
 bool Within(const PixelRect& inner, const PixelRect& outer) {
   return inner.x >= outer.x && inner.y >= outer.y &&
          inner.x + inner.width <= outer.x + outer.width &&
@@ -155,7 +153,7 @@ void X11Painter::Hold(Drawing drawing) {
         drawing.kind == Kind::kFill && last.kind == Kind::kFill && last.color == drawing.color;
     drawing.stage = beside ? last.stage : last.stage + 1;
   }
-  partCover_ = Union(partCover_, drawing.rect);
+  partCover_ = partCover_.United(drawing.rect);
   held_.push_back(drawing);
 }
 
@@ -230,7 +228,7 @@ void X11Painter::EndPart() {
   if (held_.size() == partStart_) return;
   const bool overlaps =
       std::any_of(heldCovers_.begin(), heldCovers_.end(),
-                  [&](const PixelRect& cover) { return Overlap(cover, partCover_); });
+                  [&](const PixelRect& cover) { return cover.Overlaps(partCover_); });
   if (overlaps) {
     Send(partStart_);
     held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(partStart_));

@@ -30,8 +30,9 @@ std::vector<long> NetWmIconData();
 // A rectangle in desktop pixels.
 using PixelRect = DrawRect;
 
-// Drawing on one drawable: filled rectangles, text, circles and the core's pictures, whose
-// ground colour stays undrawn. Colours and pictures are made on the server once and kept.
+// Drawing on a drawable of the screen's depth: filled rectangles, text, circles and the core's
+// pictures, whose ground colour stays undrawn. Colours and pictures are made on the server once
+// and kept, whatever is drawn on.
 //
 // What is drawn is held until Flush() and then sent in as few requests as give the same pixels:
 // the drawings of one part (from one BeginPart() to the next) keep their order, while the parts,
@@ -40,6 +41,7 @@ using PixelRect = DrawRect;
 // request each. Parts that do overlap are drawn one after the other, as they came.
 class X11Painter {
  public:
+  // `target` is what is drawn on until Retarget(); it only has to exist while drawn on.
   X11Painter(const X11Connection& connection, Drawable target);
   X11Painter(const X11Painter&) = delete;
   X11Painter& operator=(const X11Painter&) = delete;
@@ -54,6 +56,9 @@ class X11Painter {
   void Circle(const PixelRect& box, Rgb outline, Rgb fill, int lineWidth);
   // The picture at the desktop's scale with its top-left corner at (x, y).
   void DrawPicture(const Picture& picture, int x, int y);
+
+  // What is drawn from now on goes to `target`, of the same screen and depth; nothing is held.
+  void Retarget(Drawable target);
 
   // Starts a part: what follows may be drawn beside the parts before it where they do not overlap.
   void BeginPart();
