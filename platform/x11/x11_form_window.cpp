@@ -102,6 +102,7 @@ const char kResourceClass[] = "Onscreen-keyboard";
 X11FormWindow::X11FormWindow(X11Connection& connection, TForm& form, Window applicationWindow)
     : connection_(connection),
       form_(form),
+      applicationWindow_(applicationWindow),
       width_(connection.Scaled(form.ClientWidth)),
       height_(connection.Scaled(form.ClientHeight)),
       dirty_(form.Controls().size()) {
@@ -114,7 +115,6 @@ X11FormWindow::X11FormWindow(X11Connection& connection, TForm& form, Window appl
                           connection_.Scaled(form.Top), static_cast<unsigned>(width_),
                           static_cast<unsigned>(height_), 0, CopyFromParent, InputOutput,
                           CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
-  SetWindowManagerHints(applicationWindow);
   for (std::size_t index = 0; index < form_.Controls().size(); ++index) {
     peers_.push_back(std::make_unique<X11ControlPeer>([this, index] { dirty_.Mark(index); }));
     ControlOf(form_.Controls()[index]).SetPeer(peers_.back().get());
@@ -133,7 +133,15 @@ X11FormWindow::~X11FormWindow() {
   if (arrow_ != None) XFreeCursor(display, arrow_);
 }
 
-void X11FormWindow::SetWindowManagerHints(Window applicationWindow) {
+void X11FormWindow::Rescale() {
+  width_ = connection_.Scaled(form_.ClientWidth);
+  height_ = connection_.Scaled(form_.ClientHeight);
+  XMoveResizeWindow(connection_.display(), window_, connection_.Scaled(form_.Left),
+                    connection_.Scaled(form_.Top), static_cast<unsigned>(width_),
+                    static_cast<unsigned>(height_));
+}
+
+void X11FormWindow::WriteWindowManagerHints(bool takesFocus) {
   Display* display = connection_.display();
   const X11Atoms& atoms = connection_.atoms();
 
@@ -145,7 +153,8 @@ void X11FormWindow::SetWindowManagerHints(Window applicationWindow) {
   size.min_height = size.max_height = height_;
   size.win_gravity = NorthWestGravity;  // Left and Top place the frame's outer corner
 
-  // No input, and WM_TAKE_FOCUS below: ICCCM's globally active model. Input False alone leaves
+  // No input (the form's "no activate" style), and WM_TAKE_FOCUS below: ICCCM's globally active
+  // model. Input False alone leaves
   // the focus where it is under most window managers, but metacity, mutter and i3 then give it
   // to the clicked window or its frame; offered WM_TAKE_FOCUS, they leave the choice to the
   // window, which ignores the offer, so the window the user types into keeps the focus. jwm
@@ -153,9 +162,9 @@ void X11FormWindow::SetWindowManagerHints(Window applicationWindow) {
   // there the input hint alone is the model that leaves everything to the application.
   XWMHints wm{};
   wm.flags = InputHint | StateHint | WindowGroupHint;
-  wm.input = False;
+  wm.input = takesFocus ? True : False;
   wm.initial_state = NormalState;
-  wm.window_group = applicationWindow;
+  wm.window_group = applicationWindow_;
 
   XClassHint resource{const_cast<char*>(kResourceName), const_cast<char*>(kResourceClass)};
   // The caption as UTF8_STRING, as Xutf8TextListToTextProperty would make it, without loading

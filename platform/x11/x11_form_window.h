@@ -68,6 +68,12 @@ class X11FormWindow {
   ~X11FormWindow();
 
   Window Handle() const { return window_; }
+  // What the window manager reads of the window (its name, size, frame, icon, and whether it
+  // takes the focus: `takesFocus`, from the extended style the form set), written when the
+  // window is first to be shown: a copy that ends without showing it never writes them.
+  void WriteWindowManagerHints(bool takesFocus);
+  // Sizes the window again for the connection's scale, limited since the window was made.
+  void Rescale();
   void Show();
   // Shown but not yet mapped by the window manager. A window manager that is still starting
   // can drop the map request (openbox does), so the host asks again a few times while this holds.
@@ -83,7 +89,6 @@ class X11FormWindow {
   void PaintIfNeeded();
 
  private:
-  void SetWindowManagerHints(Window applicationWindow);
   void PrepareToDraw();
   void CreateHandCursorAreas();
   void DefineCursors();
@@ -105,6 +110,7 @@ class X11FormWindow {
 
   X11Connection& connection_;
   TForm& form_;
+  Window applicationWindow_;
   int width_;
   int height_;
   Window window_ = None;

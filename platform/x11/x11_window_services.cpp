@@ -169,10 +169,26 @@ void X11WindowServices::AskToSurface(WindowHandle window) {
   AskToRaiseAsPager(connection_.display(), Target(window), connection_.atoms().netActiveWindow);
 }
 
+void X11WindowServices::KeepStyleUntilShown(Window window, bool stayOnTop) {
+  styleKeptOf_ = window;
+  keptStyle_ = kWsExNoActivate | (stayOnTop ? kWsExTopmost : 0);
+}
+
+long X11WindowServices::TakeKeptStyle() {
+  styleKeptOf_ = None;
+  return keptStyle_;
+}
+
 // Of the extended style only "no activate" means anything on X11: it is the window's input
-// hint, cleared so that the window manager never gives the window the keyboard focus.
+// hint, cleared so that the window manager never gives the window the keyboard focus. "Topmost"
+// is read from the window's state, never set.
 long X11WindowServices::SetWindowLongA(WindowHandle window, int index, long value) {
   if (index != kGwlExStyle) return 0;
+  if (window == styleKeptOf_ && styleKeptOf_ != None) {
+    const long previous = keptStyle_;
+    keptStyle_ = (value & kWsExNoActivate) | (keptStyle_ & kWsExTopmost);
+    return previous;
+  }
   Display* display = connection_.display();
   XWMHints* hints = XGetWMHints(display, window);
   XWMHints updated = hints != nullptr ? *hints : XWMHints{};

@@ -33,6 +33,16 @@ class X11WindowServices : public WindowServices {
   // started beside this one reads where it is instead of looking at every top-level window.
   void NameApplicationWindow(Window window);
 
+  // Until the keyboard window is first shown, its extended style stays here, and the window
+  // manager's hints that carry it are written with the others on that show: a copy that ends
+  // without showing its window asks nothing of the server for it. The window starts out taking
+  // no focus, and topmost where it is to stay on top.
+  void KeepStyleUntilShown(Window window, bool stayOnTop);
+  // The style kept for the window, which from now on is the server's to hold.
+  long TakeKeptStyle();
+  // Of an extended style, whether the window it is of takes the keyboard focus.
+  static bool TakesFocus(long style) { return (style & kWsExNoActivate) == 0; }
+
   // Answers another client's request for the token's contents, and takes the token back at once
   // when another client destroys its owner window or takes the selection; says whether the event
   // was one of those.
@@ -58,4 +68,6 @@ class X11WindowServices : public WindowServices {
   // The owner window of the token another copy held when this one asked for it.
   Window otherOwner_ = None;
   std::uint32_t lastError_ = 0;
+  Window styleKeptOf_ = None;
+  long keptStyle_ = 0;
 };
