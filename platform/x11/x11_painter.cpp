@@ -35,11 +35,15 @@ std::vector<long> NetWmIconData() {
 namespace {
 
 constexpr std::uint32_t kOpaque = 0xFF000000;
+// Drawings held before the next part starts a new batch, and room for the part that passes it.
+constexpr std::size_t kMostHeld = 448;
+constexpr std::size_t kHeldRoom = 512;
 
 }  // namespace
 
 X11Painter::X11Painter(const X11Connection& connection, Drawable target)
     : display_(connection.display()), target_(target), scale_(connection.scale()) {
+  held_.reserve(kHeldRoom);
   const int screen = connection.screen();
   gc_ = XCreateGC(display_, target_, 0, nullptr);
   draw_ = XftDrawCreate(display_, target_, DefaultVisual(display_, screen),
@@ -219,8 +223,13 @@ void X11Painter::DrawPicture(const Picture& picture, int x, int y) {
   Hold({Kind::kPicture, 0, 0, 0, {x, y, width, height}, nullptr, x, y, 0, 0, 0, &picture});
 }
 
+// The first paint of the keyboard is some 940 drawings; held all at once, with the order they
+// are sent in, they raised the peak of the process's memory by a quarter of a MiB. Sent in
+// batches of a few hundred, they lose few of their groups, and a Shift click's redraw still
+// goes in one.
 void X11Painter::BeginPart() {
   EndPart();
+  if (held_.size() >= kMostHeld) Flush();
 }
 
 // A part that overlaps one held before it is drawn after all of those.
