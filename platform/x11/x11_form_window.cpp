@@ -231,7 +231,7 @@ void X11FormWindow::PrepareToDraw() {
   XGCValues values{};
   values.graphics_exposures = False;
   copyGc_ = XCreateGC(display, window_, GCGraphicsExposures, &values);
-  painter_ = std::make_unique<X11Painter>(connection_, window_);
+  painter_ = std::make_unique<X11Painter>(connection_);
   HoldBuffer();
 }
 
@@ -251,7 +251,7 @@ void X11FormWindow::HoldBuffer() {
 // The painter's pictures of the buffer would keep it alive in the server: they go first.
 void X11FormWindow::ReleaseBuffer() {
   if (buffer_ == None) return;
-  painter_->Retarget(window_);
+  painter_->Retarget(None);
   XFreePixmap(connection_.display(), buffer_);
   buffer_ = None;
   bufferWhole_ = false;

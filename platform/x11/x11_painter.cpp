@@ -41,22 +41,23 @@ constexpr std::size_t kHeldRoom = 512;
 
 }  // namespace
 
-X11Painter::X11Painter(const X11Connection& connection, Drawable target)
-    : display_(connection.display()), target_(target), scale_(connection.scale()) {
+X11Painter::X11Painter(const X11Connection& connection)
+    : display_(connection.display()), scale_(connection.scale()) {
   held_.reserve(kHeldRoom);
   const int screen = connection.screen();
-  gc_ = XCreateGC(display_, target_, 0, nullptr);
-  draw_ = XftDrawCreate(display_, target_, DefaultVisual(display_, screen),
+  gc_ = XCreateGC(display_, connection.root(), 0, nullptr);
+  draw_ = XftDrawCreate(display_, None, DefaultVisual(display_, screen),
                         DefaultColormap(display_, screen));
-  XRenderPictFormat* format = XRenderFindVisualFormat(display_, DefaultVisual(display_, screen));
-  targetPicture_ = XRenderCreatePicture(display_, target_, format, 0, nullptr);
 }
 
+// Xft makes its picture of the drawable when it first draws there, and lets it go here.
 void X11Painter::Retarget(Drawable target) {
   if (target == target_) return;
   target_ = target;
   XftDrawChange(draw_, target_);
-  XRenderFreePicture(display_, targetPicture_);
+  if (targetPicture_ != None) XRenderFreePicture(display_, targetPicture_);
+  targetPicture_ = None;
+  if (target_ == None) return;
   const int screen = DefaultScreen(display_);
   XRenderPictFormat* format = XRenderFindVisualFormat(display_, DefaultVisual(display_, screen));
   targetPicture_ = XRenderCreatePicture(display_, target_, format, 0, nullptr);
@@ -73,7 +74,7 @@ X11Painter::~X11Painter() {
     XFreePixmap(display_, source.first);
   }
   for (auto& [colors, tile] : checkers_) XFreePixmap(display_, tile);
-  XRenderFreePicture(display_, targetPicture_);
+  if (targetPicture_ != None) XRenderFreePicture(display_, targetPicture_);
   XftDrawDestroy(draw_);
   XFreeGC(display_, gc_);
 }
@@ -319,8 +320,8 @@ void X11Painter::SendOne(const Drawing& d) {
     case Kind::kChecker: {
       auto found = checkers_.find({d.color, d.second});
       if (found == checkers_.end()) {
-        const Pixmap tile =
-            XCreatePixmap(display_, target_, 2, 2, DefaultDepth(display_, DefaultScreen(display_)));
+        const Pixmap tile = XCreatePixmap(display_, DefaultRootWindow(display_), 2, 2,
+                                          DefaultDepth(display_, DefaultScreen(display_)));
         XSetFillStyle(display_, gc_, FillSolid);
         XSetForeground(display_, gc_, Pixel(d.color));
         XFillRectangle(display_, tile, gc_, 0, 0, 2, 2);
@@ -386,7 +387,7 @@ XRenderPicture X11Painter::Source(const Picture& picture) {
   }
   const auto width = static_cast<unsigned>(picture.width);
   const auto height = static_cast<unsigned>(picture.height);
-  const Pixmap pixmap = XCreatePixmap(display_, target_, width, height, 32);
+  const Pixmap pixmap = XCreatePixmap(display_, DefaultRootWindow(display_), width, height, 32);
   XImage* image = XCreateImage(display_, nullptr, 32, ZPixmap, 0,
                                reinterpret_cast<char*>(argb.data()), width, height, 32, 0);
   GC gc = XCreateGC(display_, pixmap, 0, nullptr);

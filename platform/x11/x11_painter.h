@@ -41,8 +41,8 @@ using PixelRect = DrawRect;
 // request each. Parts that do overlap are drawn one after the other, as they came.
 class X11Painter {
  public:
-  // `target` is what is drawn on until Retarget(); it only has to exist while drawn on.
-  X11Painter(const X11Connection& connection, Drawable target);
+  // It draws on nothing until Retarget() names what to draw on.
+  explicit X11Painter(const X11Connection& connection);
   X11Painter(const X11Painter&) = delete;
   X11Painter& operator=(const X11Painter&) = delete;
   ~X11Painter();
@@ -57,7 +57,8 @@ class X11Painter {
   // The picture at the desktop's scale with its top-left corner at (x, y).
   void DrawPicture(const Picture& picture, int x, int y);
 
-  // What is drawn from now on goes to `target`, of the same screen and depth; nothing is held.
+  // What is drawn from now on goes to `target`, of the screen's depth, or nowhere for None;
+  // nothing of the drawable before is held on the server.
   void Retarget(Drawable target);
 
   // Starts a part: what follows may be drawn beside the parts before it where they do not overlap.
@@ -92,11 +93,11 @@ class X11Painter {
   XRenderPicture Source(const Picture& picture);
 
   Display* display_;
-  Drawable target_;
+  Drawable target_ = None;
   double scale_;
   GC gc_;
   XftDraw* draw_;
-  XRenderPicture targetPicture_;
+  XRenderPicture targetPicture_ = None;
   std::unordered_map<Rgb, unsigned long> pixels_;
   std::unordered_map<Rgb, XftColor> textColors_;
   std::map<const Picture*, std::pair<Pixmap, XRenderPicture>> pictures_;
