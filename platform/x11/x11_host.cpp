@@ -115,6 +115,7 @@ WindowHandle X11Host::CreateFormWindow(TForm& form) {
 // where the window would be too large in that frame it is made smaller before it is shown: the
 // keypad, the lamps and the close box stay on the screen.
 void X11Host::PrepareFirstShow(const TForm& form) {
+  input_.StartWatchdog();
   const bool takesFocus = X11WindowServices::TakesFocus(windows_.TakeKeptStyle());
   formWindow_->WriteWindowManagerHints(takesFocus);
   Display* display = connection_.display();

@@ -12,14 +12,19 @@
 // pipe: what is typed never leaves the keyboard.
 class X11Watchdog {
  public:
-  // Starts the watchdog. Without one (no process could be made) the keyboard runs as before.
+  // Readies the watchdog, which starts with the first call of Start().
   X11Watchdog();
   X11Watchdog(const X11Watchdog&) = delete;
   X11Watchdog& operator=(const X11Watchdog&) = delete;
   // Closes the pipe: the watchdog finds nothing held after a normal close, and ends.
   ~X11Watchdog();
 
-  // Readable once the watchdog's process has ended; -1 when that cannot be watched.
+  // Starts the watchdog unless it started before: once the keyboard is to be shown, as a copy
+  // that ends without showing its window holds no key. Without one (no process could be made)
+  // the keyboard runs as before.
+  void Start();
+  // Readable once the watchdog's process has ended; -1 when that cannot be watched or before it
+  // started.
   int ProcessFd() const { return process_; }
   // Starts a new watchdog in place of one that ended; it knows of no held key until told.
   bool Replace();
@@ -31,9 +36,10 @@ class X11Watchdog {
   void AfterKeyUp(KeyCode keycode);
 
  private:
-  bool Start();
+  bool Fork();
   void Tell(KeyCode keycode, bool held);
 
   int pipe_ = -1;
   int process_ = -1;
+  bool started_ = false;
 };

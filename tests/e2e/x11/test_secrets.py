@@ -82,12 +82,15 @@ class Secrets(unittest.TestCase):
 
         programs = {pid for pid, _, _ in calls}
         self.assertEqual(len(programs), 2, "the keyboard and its watchdog")
-        display_sockets, watchdog_pipe = set(), None
+        # The watchdog's pipe is the one made just before the watchdog's process.
+        display_sockets, watchdog_pipe, last_pipe = set(), None, None
         for pid, name, arguments in calls:
             if name == "connect" and ".X11-unix/X" in arguments:
                 display_sockets.add(re.search(r"\[(\d+)", arguments)[1])
-            if name == "pipe2" and watchdog_pipe is None:
-                watchdog_pipe = re.search(r"pipe:\[(\d+)\]", arguments)[1]
+            if name == "pipe2":
+                last_pipe = re.search(r"pipe:\[(\d+)\]", arguments)[1]
+            if name in ("clone", "clone3") and watchdog_pipe is None:
+                watchdog_pipe = last_pipe
 
         opened, written, pipe_keycodes, faults = set(), set(), set(), []
         for pid, name, arguments in calls:
