@@ -12,8 +12,7 @@
 
 int X11Main() {
   try {
-    // First, while nothing is open that the watchdog could inherit; and last to go, after the
-    // input services have released what they held.
+    // Last to go, after the input services have released what they held.
     X11Watchdog watchdog;
     X11Connection connection;
     RequireExtensions(connection);

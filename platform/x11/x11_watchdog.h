@@ -6,8 +6,9 @@
 
 // A key pressed through XTest stays down after its client is gone, so a keyboard killed with a
 // toggle down would leave the whole desktop typing with Shift or Ctrl. The watchdog is a small
-// process in a session of its own, forked before anything is opened, that learns through a pipe
-// which modifier keys the keyboard holds. When the keyboard's process ends, however it ended, it
+// process in a session of its own, forked when the keyboard is first shown and keeping none of
+// the keyboard's files but its pipe, that learns through that pipe which modifier keys the
+// keyboard holds. When the keyboard's process ends, however it ended, it
 // releases those of them the server still has down, and ends. Only modifiers go through the
 // pipe: what is typed never leaves the keyboard.
 class X11Watchdog {
