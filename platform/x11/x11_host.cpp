@@ -85,7 +85,7 @@ X11Host::X11Host(X11Connection& connection, X11InputServices& input, X11WindowSe
   WriteTextProperty(display, applicationWindow_, atoms.windowText, atoms.utf8String, "");
   WriteLongProperty(display, applicationWindow_, atoms.netWmPid, XA_CARDINAL,
                     {static_cast<long>(getpid())});
-  windows_.NameApplicationWindow(applicationWindow_);
+  windows_.NameApplicationWindow(applicationWindow_, "");
 }
 
 X11Host::~X11Host() {
