@@ -436,6 +436,9 @@ void X11FormWindow::PaintIfNeeded() {
     if (clip.size() > 1) XSetClipMask(display, copyGc_, None);
   }
   // Before its first exposure the window is not shown yet, and the buffer waits with it.
-  if (exposedOnce_) ReleaseBuffer();
+  if (exposedOnce_) {
+    onScreen_ = onScreen_ || !changed.Empty();
+    ReleaseBuffer();
+  }
   if (!changed.Empty() && arrow_ == None) DefineCursors();
 }

@@ -87,6 +87,8 @@ class X11FormWindow {
   bool Destroyed() const { return destroyed_; }
   // Brings the window up to date with the model after the events at hand.
   void PaintIfNeeded();
+  // Whether a paint has reached the window on the screen.
+  bool OnScreen() const { return onScreen_; }
 
  private:
   void PrepareToDraw();
@@ -133,6 +135,7 @@ class X11FormWindow {
   // exposure the window is not on the screen, and the first paint waits in the buffer for it.
   PixelRect exposed_{};
   bool exposedOnce_ = false;
+  bool onScreen_ = false;
   static constexpr int kMaxMapRequests = 40;
   int mapRequests_ = 0;
   bool mappedOnce_ = false;

@@ -115,7 +115,6 @@ WindowHandle X11Host::CreateFormWindow(TForm& form) {
 // where the window would be too large in that frame it is made smaller before it is shown: the
 // keypad, the lamps and the close box stay on the screen.
 void X11Host::PrepareFirstShow(const TForm& form) {
-  input_.StartWatchdog();
   const bool takesFocus = X11WindowServices::TakesFocus(windows_.TakeKeptStyle());
   formWindow_->WriteWindowManagerHints(takesFocus);
   Display* display = connection_.display();
@@ -221,6 +220,9 @@ void X11Host::RunMessageLoop(TApplication& application) {
       InputLockStateChange(*form_);
     }
     if (formWindow_ != nullptr) formWindow_->PaintIfNeeded();
+    // Forked once the first paint is on the screen, the watchdog delays no part of the start,
+    // and few pages of the process are written after it and so copied.
+    if (formWindow_ != nullptr && formWindow_->OnScreen()) input_.StartWatchdog();
     // What the window manager's events asked of the server comes after the paint they came with.
     if (pointerPresence_ != nullptr) pointerPresence_->CatchUp();
     if (windowFit_ != nullptr) windowFit_->CatchUp();

@@ -144,9 +144,9 @@ class X11InputServices : public InputServices {
   bool TakeLockChange() { return locks_.TakeChange(); }
   // Readable once the watchdog has ended; -1 without one.
   int WatchdogFd() const { return watchdog_ != nullptr ? watchdog_->ProcessFd() : -1; }
-  // Starts the watchdog, before the keyboard is first shown.
+  // Starts the watchdog once the keyboard is on the screen, and tells it of any key held before.
   void StartWatchdog() {
-    if (watchdog_ != nullptr) watchdog_->Start();
+    if (watchdog_ != nullptr && watchdog_->Start()) held_.TellWatchdog();
   }
   // The watchdog ended (killed by hand, say): a new one takes its place at once and learns what
   // the server holds, so a later end of the keyboard still leaves nothing held.

@@ -149,10 +149,10 @@ X11Watchdog::X11Watchdog() {
   signal(SIGCHLD, SIG_IGN);
 }
 
-void X11Watchdog::Start() {
-  if (started_) return;
+bool X11Watchdog::Start() {
+  if (started_) return false;
   started_ = true;
-  Fork();
+  return Fork();
 }
 
 bool X11Watchdog::Fork() {

@@ -6,7 +6,7 @@
 
 // A key pressed through XTest stays down after its client is gone, so a keyboard killed with a
 // toggle down would leave the whole desktop typing with Shift or Ctrl. The watchdog is a small
-// process in a session of its own, forked when the keyboard is first shown and keeping none of
+// process in a session of its own, forked once the keyboard is first on the screen, keeping none of
 // the keyboard's files but its pipe, that learns through that pipe which modifier keys the
 // keyboard holds. When the keyboard's process ends, however it ended, it
 // releases those of them the server still has down, and ends. Only modifiers go through the
@@ -20,10 +20,10 @@ class X11Watchdog {
   // Closes the pipe: the watchdog finds nothing held after a normal close, and ends.
   ~X11Watchdog();
 
-  // Starts the watchdog unless it started before: once the keyboard is to be shown, as a copy
-  // that ends without showing its window holds no key. Without one (no process could be made)
-  // the keyboard runs as before.
-  void Start();
+  // Starts the watchdog unless it started before, and says whether it started now: once the
+  // keyboard is on the screen, as a copy that ends without showing its window holds no key.
+  // Without one (no process could be made) the keyboard runs as before.
+  bool Start();
   // Readable once the watchdog's process has ended; -1 when that cannot be watched or before it
   // started.
   int ProcessFd() const { return process_; }
