@@ -154,12 +154,12 @@ void X11FormWindow::WriteWindowManagerHints(bool takesFocus) {
   size.win_gravity = NorthWestGravity;  // Left and Top place the frame's outer corner
 
   // No input (the form's "no activate" style), and WM_TAKE_FOCUS below: ICCCM's globally active
-  // model. Input False alone leaves
-  // the focus where it is under most window managers, but metacity, mutter and i3 then give it
-  // to the clicked window or its frame; offered WM_TAKE_FOCUS, they leave the choice to the
-  // window, which ignores the offer, so the window the user types into keeps the focus. jwm
-  // alone, offered it, makes the clicked keyboard its active window, the one its Alt+F4 closes:
-  // there the input hint alone is the model that leaves everything to the application.
+  // model. Input False alone leaves the focus where it is under most window managers, but
+  // metacity, mutter and i3 then give it to the clicked window or its frame; offered
+  // WM_TAKE_FOCUS, they leave the choice to the window, which ignores the offer, so the window
+  // the user types into keeps the focus. jwm alone, offered it, makes the clicked keyboard its
+  // active window, the one its Alt+F4 closes: there the input hint alone is the model that
+  // leaves everything to the application.
   XWMHints wm{};
   wm.flags = InputHint | StateHint | WindowGroupHint;
   wm.input = takesFocus ? True : False;
