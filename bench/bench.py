@@ -42,6 +42,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -228,6 +229,21 @@ class Results:
             print(line)
 
 
+def ms_to_end(argv, env, timeout=120):
+    """Milliseconds from the start of a program to its end, timed by a blocking wait: a wait with
+    a timeout polls, at 0.5, 1, 2, 4, 8... ms, and would round each figure up to its next poll."""
+    started = time.monotonic()
+    process = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    limit = threading.Timer(timeout, process.kill)
+    limit.start()
+    try:
+        process.wait()
+    finally:
+        limit.cancel()
+    return (time.monotonic() - started) * 1000
+
+
 def measure_program(probe, results, section, subject, title, argv, second_argv, settings,
                     idle_seconds, close):
     """One start of a program: its paint, then idle, memory and a second start."""
@@ -252,11 +268,8 @@ def measure_program(probe, results, section, subject, title, argv, second_argv, 
         results.add(section, "  private, processes it started (MiB)", subject, others)
         results.add(section, "  pixmaps in the X server (KiB)", subject, pixmaps / 1024)
         results.add(section, "  windows in the X server", subject, windows)
-        started = time.monotonic()
-        subprocess.run(second_argv, env=probe.env, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=120)
         results.add(section, "second start, to its end (ms)", subject,
-                    (time.monotonic() - started) * 1000)
+                    ms_to_end(second_argv, probe.env))
     finally:
         close(pid)
 
@@ -370,11 +383,8 @@ def bench_wayland(args, settings, results, layout):
                                     wakeups(process.pid) - woke)
                     results.add("Wayland", "peak memory (MiB)", subject,
                                 peak_memory_kib(process.pid) / 1024)
-                    begun = time.monotonic()
-                    subprocess.run(second, env=d.env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL, timeout=120)
                     results.add("Wayland", "second start, to its end (ms)", subject,
-                                (time.monotonic() - begun) * 1000)
+                                ms_to_end(second, d.env))
                 finally:
                     process.terminate()
                     process.wait(timeout=30)
