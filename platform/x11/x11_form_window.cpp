@@ -229,8 +229,10 @@ void X11FormWindow::PrepareToDraw() {
 }
 
 // The fonts wait until the window is shown: a second copy never starts fontconfig. The map
-// request goes out first, so the window manager frames and places the window while fontconfig
-// reads its configuration; with no background, nothing shows until the first complete paint.
+// request goes out before them, so the window manager frames and places the window while the
+// fonts are opened; with no background, nothing shows until the first complete paint. What the
+// painter asks of the server comes before the map: window managers hold the server grabbed
+// while they take a new window in, and a question asked then waits until they let it go.
 void X11FormWindow::Show() {
   PrepareToDraw();
   ++mapRequests_;
@@ -373,5 +375,11 @@ void X11FormWindow::PaintIfNeeded() {
   XCopyArea(connection_.display(), buffer_, window_, copyGc_, changed.x, changed.y,
             static_cast<unsigned>(changed.width), static_cast<unsigned>(changed.height), changed.x,
             changed.y);
-  if (arrow_ == None) DefineCursors();
+  // The copy goes out before anything else is made ready. One made before the window manager
+  // mapped the window is lost, and the exposure that follows brings the one that shows: until
+  // then, nothing else keeps it waiting.
+  XFlush(connection_.display());
+  if (shown_ || !mappedOnce_) return;
+  shown_ = true;
+  DefineCursors();
 }

@@ -81,6 +81,9 @@ class X11FormWindow {
   bool Destroyed() const { return destroyed_; }
   // Brings the window up to date with the model after the events at hand.
   void PaintIfNeeded();
+  // Whether a paint has reached the screen: copied to the window once the window manager had
+  // mapped it.
+  bool Shown() const { return shown_; }
 
  private:
   void SetWindowManagerHints(Window applicationWindow);
@@ -118,5 +121,6 @@ class X11FormWindow {
   static constexpr int kMaxMapRequests = 40;
   int mapRequests_ = 0;
   bool mappedOnce_ = false;
+  bool shown_ = false;
   bool destroyed_ = false;
 };

@@ -216,6 +216,7 @@ void X11Host::RunMessageLoop(TApplication& application) {
     // What the window manager's events asked of the server comes after the paint they came with.
     if (pointerPresence_ != nullptr) pointerPresence_->CatchUp();
     if (windowFit_ != nullptr) windowFit_->CatchUp();
+    if (formWindow_ != nullptr && formWindow_->Shown()) input_.PrepareToSend();
     if (XPending(display) > 0) continue;
     ReleaseSpareEventQueue(display);
     WaitForInput(application);
