@@ -228,17 +228,17 @@ void X11FormWindow::PrepareToDraw() {
   painter_ = std::make_unique<X11Painter>(connection_, buffer_);
 }
 
-// The fonts wait until the window is shown: a second copy never starts fontconfig. The map
-// request goes out before them, so the window manager frames and places the window while the
-// fonts are opened; with no background, nothing shows until the first complete paint. What the
-// painter asks of the server comes before the map: window managers hold the server grabbed
-// while they take a new window in, and a question asked then waits until they let it go.
+// The fonts wait until the window is shown: a second copy never opens them. The map request goes
+// out first, so the window manager frames and places the window while the fonts are opened; with
+// no background, nothing shows until the first complete paint. What the painter asks of the
+// server comes after the fonts: window managers hold the server grabbed while they take a new
+// window in, and a question asked then would wait until they let it go.
 void X11FormWindow::Show() {
-  PrepareToDraw();
   ++mapRequests_;
   XMapWindow(connection_.display(), window_);
   XFlush(connection_.display());
   if (fonts_ == nullptr) fonts_ = std::make_unique<X11Fonts>(connection_, form_);
+  PrepareToDraw();
 }
 
 PixelRect X11FormWindow::Bounds(const TControl& control) const {
