@@ -298,6 +298,9 @@ bool X11FormWindow::HandleEvent(const XEvent& event) {
     case MapNotify:
       mappedOnce_ = true;
       break;
+    case VisibilityNotify:
+      viewable_ = true;
+      break;
     case ButtonPress:
       if (event.xbutton.button == Button1) Press(event.xbutton.x, event.xbutton.y);
       break;

@@ -84,6 +84,8 @@ class X11FormWindow {
   // Whether a paint has reached the screen: copied to the window once the window manager had
   // mapped it.
   bool Shown() const { return shown_; }
+  // Whether the window has been viewable, in its frame where there is one, and covered or not.
+  bool Viewable() const { return viewable_; }
 
  private:
   void SetWindowManagerHints(Window applicationWindow);
@@ -122,5 +124,6 @@ class X11FormWindow {
   int mapRequests_ = 0;
   bool mappedOnce_ = false;
   bool shown_ = false;
+  bool viewable_ = false;
   bool destroyed_ = false;
 };

@@ -213,10 +213,15 @@ void X11Host::RunMessageLoop(TApplication& application) {
       InputLockStateChange(*form_);
     }
     if (formWindow_ != nullptr) formWindow_->PaintIfNeeded();
-    // What the window manager's events asked of the server comes after the paint they came with.
-    if (pointerPresence_ != nullptr) pointerPresence_->CatchUp();
-    if (windowFit_ != nullptr) windowFit_->CatchUp();
-    if (formWindow_ != nullptr && formWindow_->Shown()) input_.PrepareToSend();
+    // What the window manager's events asked of the server comes after the paint they came with,
+    // and only once the window is viewable: until the window manager has mapped the window in
+    // its frame it may hold the server grabbed, and a question would keep the paint that shows
+    // waiting.
+    if (formWindow_ != nullptr && formWindow_->Viewable()) {
+      if (pointerPresence_ != nullptr) pointerPresence_->CatchUp();
+      if (windowFit_ != nullptr) windowFit_->CatchUp();
+      if (formWindow_->Shown()) input_.PrepareToSend();
+    }
     if (XPending(display) > 0) continue;
     ReleaseSpareEventQueue(display);
     WaitForInput(application);
