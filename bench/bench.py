@@ -21,9 +21,10 @@ from outside the process (bench/x11_bench_probe.cpp):
                          from the press, against the same click on a responder that only taps
                          one key; and the probe's own XTest tap, for scale
   click to last drawing  a Shift click and a plain key click, to the last drawing on the window
-On Wayland (headless sway) the first paint is the first commit of a buffer to the surface, as
-a stamp of ours preloaded into the client notes it from the messages' headers
-(bench/wayland_commit_stamp.cpp), against a bare layer-shell surface drawing the same glyphs
+On Wayland (headless sway) a paint is a commit of a buffer to the surface, as a stamp of ours
+preloaded into the client notes it from the messages' headers (bench/wayland_commit_stamp.cpp):
+the start is timed to the first and to the last before the client is still for half a second,
+with the number of pictures sent, against a bare layer-shell surface drawing the same glyphs
 with the same painter (bench/wayland_layer_floor.cpp), timed the same way. A
 click there is the seat pointer's button release (tests/sink/wayland) to the key's arrival in
 the Wayland sink, against a layer-shell surface that taps one key per click
@@ -42,6 +43,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -106,6 +108,22 @@ def end(pid, timeout=30):
 
 def tasks(pid):
     return os.listdir(f"/proc/{pid}/task")
+
+
+def time_to_end(argv, env):
+    """Runs a program to its end: (ms from the spawn to its exit, its exit status). The wait
+    blocks, so it sees the end at once: subprocess.run with a timeout polls for it at intervals
+    that double from 0.5 ms, which made a run of 4.1 ms read 7.5 and one of 8.6 read 15.5."""
+    started = time.monotonic()
+    process = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    guard = threading.Timer(120, process.kill)
+    guard.start()
+    try:
+        status = process.wait()
+    finally:
+        guard.cancel()
+    return (time.monotonic() - started) * 1000, status
 
 
 def cpu_seconds(pid):
@@ -252,11 +270,8 @@ def measure_program(probe, results, section, subject, title, argv, second_argv, 
         results.add(section, "  private, processes it started (MiB)", subject, others)
         results.add(section, "  pixmaps in the X server (KiB)", subject, pixmaps / 1024)
         results.add(section, "  windows in the X server", subject, windows)
-        started = time.monotonic()
-        subprocess.run(second_argv, env=probe.env, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=120)
-        results.add(section, "second start, to its end (ms)", subject,
-                    (time.monotonic() - started) * 1000)
+        ms, _ = time_to_end(second_argv, probe.env)
+        results.add(section, "second start, to its end (ms)", subject, ms)
     finally:
         close(pid)
 
@@ -318,30 +333,39 @@ def settle(probe, results, section, settings, layout, kx, ky):
     results.extend(section, "Shift click to last drawing (ms)", "key click", series["point1"])
 
 
-def first_commit(d, argv, build):
+def first_commit(d, argv, build, scratch):
     """Starts a Wayland client with our stamp preloaded, and waits for its first commit of a
-    surface with a buffer: (the process, ms from exec to that commit, both on the wall clock)."""
-    import tempfile
-    with tempfile.TemporaryDirectory() as scratch:
-        stamp_file = os.path.join(scratch, "stamp")
-        env = dict(d.env, OSK_BENCH_COMMIT_STAMP=stamp_file,
-                   LD_PRELOAD=os.path.join(build, "bench", "wayland_commit_stamp.so"))
-        started = time.time_ns() // 1000
-        process = d.start(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.monotonic() + 30
-        while True:
-            try:
-                with open(stamp_file) as f:
-                    text = f.read().strip()
-                if text:
-                    return process, (int(text) - started) / 1000
-            except FileNotFoundError:
-                pass
-            if process.poll() is not None or time.monotonic() > deadline:
-                process.kill()
-                process.wait()
-                raise RuntimeError(f"{argv[0]} ended or hung before it painted")
-            time.sleep(0.001)
+    picture to its surface: (the process, ms from exec to that commit on the wall clock, and a
+    function that reads, once the client has been still, (ms to the last picture, pictures))."""
+    stamp_file = os.path.join(scratch, "stamp")
+    if os.path.exists(stamp_file):
+        os.remove(stamp_file)
+    env = dict(d.env, OSK_BENCH_COMMIT_STAMP=stamp_file,
+               LD_PRELOAD=os.path.join(build, "bench", "wayland_commit_stamp.so"))
+    started = time.time_ns() // 1000
+
+    def read():
+        try:
+            with open(stamp_file) as f:
+                fields = [int(field) for field in f.read().split()]
+        except FileNotFoundError:
+            return None
+        return fields if len(fields) == 3 else None
+
+    process = d.start(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    deadline = time.monotonic() + 30
+    while True:
+        fields = read()
+        if fields:
+            def complete():
+                _, last, pictures = read()
+                return (last - started) / 1000, pictures
+            return process, (fields[0] - started) / 1000, complete
+        if process.poll() is not None or time.monotonic() > deadline:
+            process.kill()
+            process.wait()
+            raise RuntimeError(f"{argv[0]} ended or hung before it painted")
+        time.sleep(0.001)
 
 
 def bench_wayland(args, settings, results, layout):
@@ -357,10 +381,13 @@ def bench_wayland(args, settings, results, layout):
             idle = settings.idle_seconds if run < settings.idle_runs else 0
             for subject, argv, second in (("keyboard", keyboard, keyboard),
                                           ("floor", floor, floor + ["--second"])):
-                process, ms = first_commit(d, argv, build)
+                process, ms, complete = first_commit(d, argv, build, d.tmp)
                 results.add("Wayland", "start to first paint (ms)", subject, ms)
                 try:
                     time.sleep(0.5)
+                    ms, pictures = complete()
+                    results.add("Wayland", "start to complete paint (ms)", subject, ms)
+                    results.add("Wayland", "pictures sent at start", subject, pictures)
                     if idle:
                         cpu, woke = cpu_seconds(process.pid), wakeups(process.pid)
                         time.sleep(idle)
@@ -370,15 +397,30 @@ def bench_wayland(args, settings, results, layout):
                                     wakeups(process.pid) - woke)
                     results.add("Wayland", "peak memory (MiB)", subject,
                                 peak_memory_kib(process.pid) / 1024)
-                    begun = time.monotonic()
-                    subprocess.run(second, env=d.env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL, timeout=120)
-                    results.add("Wayland", "second start, to its end (ms)", subject,
-                                (time.monotonic() - begun) * 1000)
+                    ms, status = time_to_end(second, d.env)
+                    # A copy that failed (to connect, say) ends sooner than one that did its
+                    # work.
+                    if status != 0:
+                        raise RuntimeError(f"the second {subject} ended with status {status}")
+                    results.add("Wayland", "second start, to its end (ms)", subject, ms)
                 finally:
                     process.terminate()
                     process.wait(timeout=30)
         wayland_clicks(d, build, settings, results)
+    # At scale 2 the keyboard draws four times the floor's pixels, so it is shown alone: that
+    # its start still sends one picture, at the output's scale.
+    with hwl.SwayDesktop(layout=layout, scale=2) as d:
+        subject = "keyboard"
+        for _ in range(settings.runs):
+            process, _, complete = first_commit(d, keyboard, build, d.tmp)
+            try:
+                time.sleep(0.5)
+                ms, pictures = complete()
+                results.add("Wayland", "scale 2: start to complete paint (ms)", subject, ms)
+                results.add("Wayland", "scale 2: pictures sent at start", subject, pictures)
+            finally:
+                process.terminate()
+                process.wait(timeout=30)
 
 
 def wayland_clicks(d, build, settings, results):
@@ -504,7 +546,11 @@ def main():
             (section, "key click to last drawing (ms)", None, ""),
         ]
     rows += [
-        ("Wayland", "start to first paint (ms)", "floor", "1.2"),
+        ("Wayland", "start to complete paint (ms)", "floor", "1.2"),
+        ("Wayland", "start to first paint (ms)", "floor", ""),
+        ("Wayland", "pictures sent at start", "floor", ""),
+        ("Wayland", "scale 2: start to complete paint (ms)", None, ""),
+        ("Wayland", "scale 2: pictures sent at start", None, ""),
         ("Wayland", "peak memory (MiB)", "floor", "1.3"),
         ("Wayland", f"idle CPU over {idle} (ms)", "floor", "0"),
         ("Wayland", f"idle wake-ups over {idle}", "floor", "0"),

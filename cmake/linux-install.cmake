@@ -30,8 +30,12 @@ add_custom_command(OUTPUT ${icon_files}
   DEPENDS write_icon_pngs
   COMMENT "Writing the program icon's PNG files")
 
+# The entry names the program by its whole path where it is installed, known at install time
+# only (`cmake --install --prefix`, CPack's /usr): KWin hands fake input to the program an entry
+# names that way alone.
+set(KEYBOARD_INSTALLED_PROGRAM @KEYBOARD_INSTALLED_PROGRAM@)
 configure_file(platform/x11/onscreen-keyboard.desktop.in
-               ${CMAKE_CURRENT_BINARY_DIR}/onscreen-keyboard.desktop @ONLY)
+               ${CMAKE_CURRENT_BINARY_DIR}/onscreen-keyboard.desktop.in @ONLY)
 set(metainfo ${CMAKE_CURRENT_BINARY_DIR}/${KEYBOARD_APPSTREAM_ID}.metainfo.xml)
 configure_file(${packaging}/onscreen-keyboard.metainfo.xml.in ${metainfo} @ONLY)
 
@@ -86,7 +90,12 @@ install(CODE "
 ")
 
 install(TARGETS onscreen-keyboard RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/onscreen-keyboard.desktop
+install(CODE "
+  set(KEYBOARD_INSTALLED_PROGRAM \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/onscreen-keyboard\")
+  configure_file(\"${CMAKE_CURRENT_BINARY_DIR}/onscreen-keyboard.desktop.in\"
+                 \"${CMAKE_CURRENT_BINARY_DIR}/installed/onscreen-keyboard.desktop\" @ONLY)
+")
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/installed/onscreen-keyboard.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 foreach(size IN LISTS KEYBOARD_ICON_SIZES)
   install(FILES ${icon_dir}/${size}.png

@@ -1,4 +1,5 @@
-"""A private headless sway for the Wayland end-to-end tests, with its stock configuration.
+"""A private headless sway for the Wayland end-to-end tests, with its stock configuration; phoc
+and cage, two other wlroots compositors, the same way.
 
 sway refuses to run as root, so as root it runs as the unprivileged user `nobody`, in a runtime
 directory of its own; root's clients (the keyboard, the sink, the applications) connect to its
@@ -6,7 +7,8 @@ socket all the same. Started without input devices, its seat has neither pointer
 and `swaymsg seat - cursor ...` reaches no client until a client has made a virtual pointer and
 a virtual keyboard: the seat pointer of tests/sink makes the one, the keyboard the other.
 
-Paths: OSK_WAYLAND_PROGRAM (the keyboard), OSK_WAYLAND_SINK, OSK_WAYLAND_SEAT_POINTER.
+Paths: OSK_WAYLAND_PROGRAM (the keyboard), OSK_WAYLAND_SINK, OSK_WAYLAND_SEAT_POINTER,
+OSK_WAYLAND_LAYER_COVER.
 """
 
 import glob
@@ -35,14 +37,17 @@ class SwayDesktop(Desktop):
     """sway on a headless output of its own, 1280x1024 logical pixels unless told otherwise.
     Programs are started and run on it as on an X desktop (Desktop.start, Desktop.run)."""
 
-    def __init__(self, width=1280, height=1024, scale=1, layout=None, compositor="sway"):
+    compositor = "sway"
+
+    def __init__(self, width=1280, height=1024, scale=1, layout=None):
         self.width, self.height, self.scale = width, height, scale
         self.layout = layout or Layout()
-        self.compositor = compositor
         self.processes = []
         self.tmp = tempfile.mkdtemp(prefix="osk-wayland-")
         self.runtime = os.path.join(self.tmp, "runtime")
         self.home = os.path.join(self.tmp, "home")
+        self.private_tmp = os.path.join(self.tmp, "tmp")
+        self.pointer = None
         self.display = None
         self.sway = None
 
@@ -73,26 +78,62 @@ class SwayDesktop(Desktop):
         # The test run's marker, so the check after the run sees sway and what it starts.
         if os.environ.get(MARKER):
             env[MARKER] = os.environ[MARKER]
-        argv = ["sway"] if self.compositor == "sway" else [self.compositor]
+        argv = self._command()
         if as_root:
             argv = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups",
                     *argv]
+        argv = self._with_private_tmp(argv, as_root)
         # Its own session, so that what it starts (swaybar, swaybg, the bar's status loop) ends
         # with it.
         with open(os.path.join(self.tmp, "compositor.log"), "w") as log:
             self.sway = subprocess.Popen(argv, env=env, cwd=self.home, start_new_session=True,
                                          stdout=subprocess.DEVNULL, stderr=log)
         self.display = poll(self._socket, timeout=20, what=f"{self.compositor}'s socket")
-        if self.compositor == "sway":
-            poll(lambda: "SWAYSOCK" in self.env, what="sway's IPC socket")
-            # The size in logical pixels, the same at every scale.
-            mode = f"{round(self.width * self.scale)}x{round(self.height * self.scale)}"
-            self.swaymsg(f"output * resolution {mode} scale {self.scale}")
+        self._configure()
+        self._start_pointer()
+        return self
+
+    def _start_pointer(self):
         self.pointer = self.start([setting("OSK_WAYLAND_SEAT_POINTER")], stdin=subprocess.PIPE,
                                   stdout=subprocess.PIPE, text=True)
         if self.pointer.stdout.readline().strip() != "ready":
             raise RuntimeError("the seat pointer did not start")
-        return self
+
+    def _command(self):
+        return ["sway"]
+
+    def _configure(self):
+        poll(lambda: "SWAYSOCK" in self.env, what="sway's IPC socket")
+        self.swaymsg(f"output * resolution {self._mode()} scale {self.scale}")
+
+    def _mode(self):
+        """The output's size in pixels: the logical size, the same at every scale, times the
+        scale."""
+        return f"{round(self.width * self.scale)}x{round(self.height * self.scale)}"
+
+    def _with_private_tmp(self, argv, as_root):
+        """The compositor's session gets a /tmp of its own, this desktop's `tmp` folder, as
+        systemd's PrivateTmp gives a service: what it keeps in /tmp whatever TMPDIR says (the X
+        lock and socket of its Xwayland, Xwayland's compiled keymap, the D-Bus socket of the bus
+        its stock configuration starts) goes with the desktop's folder, even when the compositor
+        is killed. The desktop's folder stays reachable at its own path, as the runtime
+        directory and home are in it. X displays stay apart from other sessions' through the
+        abstract sockets, which a mount namespace does not separate."""
+        os.makedirs(os.path.join(self.private_tmp, ".X11-unix"))
+        for folder in (self.private_tmp, os.path.join(self.private_tmp, ".X11-unix")):
+            os.chmod(folder, 0o1777)
+        inside = os.path.relpath(os.path.realpath(self.tmp), "/tmp")
+        if inside.startswith(".."):
+            script, binds = 'mount --rbind "$1" /tmp && shift && exec "$@"', [self.private_tmp]
+        else:
+            mirror = os.path.join(self.private_tmp, inside)
+            os.makedirs(mirror)
+            script = 'mount --bind "$1" "$2" && mount --rbind "$3" /tmp && shift 3 && exec "$@"'
+            binds = [os.path.realpath(self.tmp), mirror, self.private_tmp]
+        namespace = ["unshare", "--mount", "--propagation", "private"]
+        if not as_root:
+            namespace[1:1] = ["--user", "--map-current-user"]
+        return [*namespace, "sh", "-c", script, "sh", *binds, *argv]
 
     def _socket(self):
         for path in glob.glob(os.path.join(self.runtime, "wayland-*")):
@@ -236,3 +277,87 @@ class SwayDesktop(Desktop):
         process = self.start([setting("OSK_WAYLAND_SINK"), log.path, "wayland keylog sink"])
         poll(lambda: "enter" in log.lines(), what="the sink to get the keyboard focus")
         return process, log
+
+
+class PhocDesktop(SwayDesktop):
+    """Phosh's compositor phoc, a second wlroots compositor, on a headless output of its own.
+    phoc has no command for the seat's pointer: clicks go through the seat pointer of
+    tests/sink, placed as a touch screen places it. Its stock configuration is its built-in
+    one; the configuration file it is given names the output's size and scale alone, as
+    sway's `output` command does for sway."""
+
+    compositor = "phoc"
+
+    def _command(self):
+        config = os.path.join(self.tmp, "phoc.ini")
+        with open(config, "w", encoding="ascii") as file:
+            file.write(f"[output:HEADLESS-1]\nmode = {self._mode()}\nscale = {self.scale}\n")
+        return ["phoc", "-C", config]
+
+    def _configure(self):
+        pass
+
+    def swaymsg(self, *commands):
+        raise NotImplementedError("phoc has no IPC of sway's")
+
+    def focused_app(self):
+        raise NotImplementedError("phoc tells no client which window has the focus")
+
+    def click(self, x, y, button=1):
+        if button != 1:
+            raise NotImplementedError("the seat pointer presses the left button only")
+        self.pointer_request(f"click {x} {y} {self.width} {self.height}")
+
+    def press_and_release_apart(self, x_down, y_down, x_up, y_up):
+        self.move_pointer(x_down, y_down)
+        self.pointer_request("press")
+        self.move_pointer(x_up, y_up)
+        self.pointer_request("release")
+
+    def move_pointer(self, x, y):
+        self.pointer_request(f"at {x} {y} {self.width} {self.height}")
+
+
+class CageDesktop(SwayDesktop):
+    """cage, a kiosk compositor on wlroots, headless, running one program full screen (here a
+    sleep, cage's own application). It offers a client neither layer-shell nor a virtual
+    keyboard nor a virtual pointer: nothing can click or type there, and the keyboard is only
+    started on it. It starts Xwayland for X clients, as its users' desktops do."""
+
+    compositor = "cage"
+
+    def _command(self):
+        return ["cage", "--", "sleep", "infinity"]
+
+    def _configure(self):
+        pass
+
+    def _start_pointer(self):
+        pass
+
+    def as_its_user(self, argv):
+        """A command run as the compositor's user, as on a desktop where the user's programs
+        and Xwayland are one user's: Xwayland lets no other user's client in."""
+        if os.geteuid() != 0:
+            return argv
+        return ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups", *argv]
+
+    def x_display(self):
+        """The X display of cage's Xwayland, from its lock in the session's own /tmp."""
+        locks = poll(lambda: x_locks_of(self.private_tmp, self.sway.pid), what="cage's X lock")
+        return ":" + locks[0][len(".X"):-len("-lock")]
+
+
+def x_locks_of(folder, pid):
+    """The names of the X display locks in a folder that name the process `pid`."""
+    found = []
+    for name in os.listdir(folder):
+        if name.startswith(".X") and name.endswith("-lock"):
+            try:
+                with open(os.path.join(folder, name), encoding="ascii") as lock:
+                    # wlroots writes the pid padded and ends it with a NUL.
+                    if lock.read().replace("\0", "").split() == [str(pid)]:
+                        found.append(name)
+            except OSError:
+                pass
+    return found

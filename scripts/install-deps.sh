@@ -23,8 +23,10 @@ desktops=(fluxbox feh xfwm4 xfconf dbus-daemon dbus-x11 scrot x11-xkb-utils meta
           gsettings-desktop-schemas i3 jwm icewm wmctrl mousepad featherpad)
 # The Wayland desktops: headless sway as Debian sets it up (its stock configuration names a
 # wallpaper from sway-backgrounds), grim for the pixels, foot typed into, and Qt's Wayland backend
-# for featherpad (the GTK and Qt editors are among the desktops' packages above).
-wayland=(sway sway-backgrounds grim foot qtwayland5)
+# for featherpad (the GTK and Qt editors are among the desktops' packages above); Phosh's
+# compositor phoc, a second wlroots compositor, without Phosh itself (only recommended); cage, a
+# kiosk compositor that lets no client type.
+wayland=(sway sway-backgrounds grim foot qtwayland5 phoc cage)
 test=("${build[@]}" "${demo[@]}" libgtest-dev libbenchmark-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
       wine64 fonts-wine xterm clang-format strace dpkg-dev file libxdamage-dev libxres-dev
       "${desktops[@]}" "${wayland[@]}" nsis lintian appstream man-db)

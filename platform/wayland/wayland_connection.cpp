@@ -10,6 +10,7 @@
 #include <viewporter-client.h>
 #include <virtual-keyboard-unstable-v1-client.h>
 #include <wlr-layer-shell-unstable-v1-client.h>
+#include <xdg-output-unstable-v1-client.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -142,6 +143,28 @@ struct WaylandConnectionListeners {
   // The names come from version 4; ours is 2.
   static constexpr wl_output_listener output{OutputGeometry, OutputMode, OutputDone,
                                              OutputScale,    nullptr,    nullptr};
+
+  static void DescribedPosition(void*, zxdg_output_v1*, std::int32_t, std::int32_t) {}
+  static void DescribedSize(void* data, zxdg_output_v1* described, std::int32_t width,
+                            std::int32_t height) {
+    auto* connection = static_cast<WaylandConnection*>(data);
+    for (WaylandOutput& output : connection->outputs_) {
+      if (output.described != described) continue;
+      output.logicalWidth = width;
+      output.logicalHeight = height;
+    }
+  }
+  // From version 3 on the output's own done event ends a description instead.
+  static void DescribedDone(void* data, zxdg_output_v1*) { OutputDone(data, nullptr); }
+  static void DescribedName(void*, zxdg_output_v1*, const char*) {}
+  static void DescribedDescription(void*, zxdg_output_v1*, const char*) {}
+  static constexpr zxdg_output_v1_listener described{
+      DescribedPosition, DescribedSize, DescribedDone, DescribedName, DescribedDescription};
+  static void DetailsDone(void* data, wl_callback* callback, std::uint32_t) {
+    wl_callback_destroy(callback);
+    static_cast<WaylandConnection*>(data)->details_ = nullptr;
+  }
+  static constexpr wl_callback_listener details{DetailsDone};
 };
 
 WaylandConnection::WaylandConnection() {
@@ -160,19 +183,29 @@ WaylandConnection::WaylandConnection() {
   }
   registry_ = wl_display_get_registry(display_);
   wl_registry_add_listener(registry_, &WaylandConnectionListeners::registry, this);
-  // The globals, then the seat's capabilities and the outputs' scales. The keymap of the
-  // keyboard the capabilities brought comes by itself (the compositor sends it without the
+  // The globals first. The seat's capabilities and the outputs' scales they bring are asked for
+  // at once and waited for only when the keyboard is about to be drawn (AwaitDetails): a second
+  // copy never needs them, and the first reads its fonts' settings while they come. The keymap
+  // of the keyboard the capabilities bring comes by itself (the compositor sends it without the
   // keyboard focus), long before the virtual keyboard is made once the keyboard is shown.
-  for (int round = 0; round < 2; ++round) Roundtrip();
+  Roundtrip();
+  details_ = wl_display_sync(display_);
+  wl_callback_add_listener(details_, &WaylandConnectionListeners::details, this);
+  if (!Flush()) throw std::runtime_error(Failure());
 }
 
 WaylandConnection::~WaylandConnection() {
+  if (details_ != nullptr) wl_callback_destroy(details_);
   if (cursorSurface_ != nullptr) wl_surface_destroy(cursorSurface_);
   if (cursorTheme_ != nullptr) wl_cursor_theme_destroy(cursorTheme_);
   if (keyboard_ != nullptr) wl_keyboard_destroy(keyboard_);
   if (pointer_ != nullptr) wl_pointer_destroy(pointer_);
   if (touch_ != nullptr) wl_touch_destroy(touch_);
-  for (WaylandOutput& output : outputs_) wl_output_destroy(output.output);
+  for (WaylandOutput& output : outputs_) {
+    if (output.described != nullptr) zxdg_output_v1_destroy(output.described);
+    wl_output_destroy(output.output);
+  }
+  if (outputDescriptions_ != nullptr) zxdg_output_manager_v1_destroy(outputDescriptions_);
   if (seat_ != nullptr) wl_seat_destroy(seat_);
   if (layerShell_ != nullptr) zwlr_layer_shell_v1_destroy(layerShell_);
   if (virtualKeyboards_ != nullptr) zwp_virtual_keyboard_manager_v1_destroy(virtualKeyboards_);
@@ -204,6 +237,7 @@ void WaylandConnection::Global(void* data, wl_registry* registry, std::uint32_t 
     output.name = name;
     self->outputs_.push_back(output);
     wl_output_add_listener(output.output, &WaylandConnectionListeners::output, self);
+    self->Describe(self->outputs_.back());
   } else if (which == zwlr_layer_shell_v1_interface.name) {
     self->layerShell_ =
         Bind<zwlr_layer_shell_v1>(registry, name, zwlr_layer_shell_v1_interface, version, 4);
@@ -218,6 +252,10 @@ void WaylandConnection::Global(void* data, wl_registry* registry, std::uint32_t 
   } else if (which == wp_fractional_scale_manager_v1_interface.name) {
     self->fractionalScales_ = Bind<wp_fractional_scale_manager_v1>(
         registry, name, wp_fractional_scale_manager_v1_interface, version, 1);
+  } else if (which == zxdg_output_manager_v1_interface.name) {
+    self->outputDescriptions_ =
+        Bind<zxdg_output_manager_v1>(registry, name, zxdg_output_manager_v1_interface, version, 2);
+    for (WaylandOutput& output : self->outputs_) self->Describe(output);
   } else if (which == "gtk_shell1" || which == "gnome_shell") {
     self->gnomeShell_ = true;
   }
@@ -228,9 +266,16 @@ void WaylandConnection::GlobalRemove(void* data, wl_registry*, std::uint32_t nam
   auto gone = std::find_if(self->outputs_.begin(), self->outputs_.end(),
                            [name](const WaylandOutput& output) { return output.name == name; });
   if (gone == self->outputs_.end()) return;
+  if (gone->described != nullptr) zxdg_output_v1_destroy(gone->described);
   wl_output_destroy(gone->output);
   self->outputs_.erase(gone);
   if (self->outputListener_) self->outputListener_();
+}
+
+void WaylandConnection::Describe(WaylandOutput& output) {
+  if (outputDescriptions_ == nullptr || output.described != nullptr) return;
+  output.described = zxdg_output_manager_v1_get_xdg_output(outputDescriptions_, output.output);
+  zxdg_output_v1_add_listener(output.described, &WaylandConnectionListeners::described, this);
 }
 
 void WaylandConnection::SeatCapabilities(void* data, wl_seat* seat, std::uint32_t capabilities) {
@@ -313,6 +358,12 @@ void WaylandConnection::SetCursor(const char* name, int scale) {
 
 void WaylandConnection::Roundtrip() {
   if (wl_display_roundtrip(display_) < 0) throw std::runtime_error(Failure());
+}
+
+void WaylandConnection::AwaitDetails() {
+  while (details_ != nullptr) {
+    if (wl_display_dispatch(display_) < 0) throw std::runtime_error(Failure());
+  }
 }
 
 bool WaylandConnection::Flush() {

@@ -12,6 +12,8 @@ struct zwlr_layer_shell_v1;
 struct zwp_virtual_keyboard_manager_v1;
 struct org_kde_kwin_fake_input;
 struct wp_viewporter;
+struct zxdg_output_manager_v1;
+struct zxdg_output_v1;
 struct wp_fractional_scale_manager_v1;
 
 // What the layer is told of the seat's pointer: positions are in surface-local units.
@@ -32,10 +34,13 @@ class WaylandPointerHandler {
 // One output as the compositor describes it.
 struct WaylandOutput {
   wl_output* output = nullptr;
+  zxdg_output_v1* described = nullptr;
   std::uint32_t name = 0;
   int scale = 1;
   int width = 0;  // the current mode, in the output's pixels
   int height = 0;
+  int logicalWidth = 0;  // its size in the compositor's layout, where xdg-output tells it
+  int logicalHeight = 0;
 };
 
 // The connection to the compositor named by WAYLAND_DISPLAY, the globals the keyboard uses, the
@@ -58,6 +63,9 @@ class WaylandConnection {
   org_kde_kwin_fake_input* fakeInput() const { return fakeInput_; }
   wp_viewporter* viewporter() const { return viewporter_; }
   wp_fractional_scale_manager_v1* fractionalScales() const { return fractionalScales_; }
+  // Whether the outputs' sizes in the layout are known (xdg-output), from which a fractional
+  // scale shows where the compositor does not tell it to a surface.
+  bool DescribesOutputs() const { return outputDescriptions_ != nullptr; }
   // Whether the compositor names itself as GNOME's, which offers no way to type.
   bool IsGnome() const { return gnomeShell_; }
 
@@ -76,6 +84,9 @@ class WaylandConnection {
 
   // Waits until the compositor has handled everything sent so far and sent its answers.
   void Roundtrip();
+  // Waits, where they have not come yet, for what the globals bound at the start tell of
+  // themselves: the seat's capabilities and each output's mode and scale.
+  void AwaitDetails();
   // Sends what is queued; false once the connection is lost.
   bool Flush();
   // Reads and handles what the compositor sent, without waiting; false once the connection is
@@ -92,6 +103,7 @@ class WaylandConnection {
   static void GlobalRemove(void* data, wl_registry* registry, std::uint32_t name);
   static void SeatCapabilities(void* data, wl_seat* seat, std::uint32_t capabilities);
   static void SeatName(void* data, wl_seat* seat, const char* name);
+  void Describe(WaylandOutput& output);
   void ReadKeymap(std::uint32_t format, int fd, std::uint32_t size);
 
   friend struct WaylandConnectionListeners;
@@ -99,6 +111,8 @@ class WaylandConnection {
   wl_display* display_ = nullptr;
   std::string name_;
   wl_registry* registry_ = nullptr;
+  // The answer that ends the globals' details, until it comes.
+  wl_callback* details_ = nullptr;
   wl_compositor* compositor_ = nullptr;
   wl_shm* shm_ = nullptr;
   wl_seat* seat_ = nullptr;
@@ -112,6 +126,7 @@ class WaylandConnection {
   org_kde_kwin_fake_input* fakeInput_ = nullptr;
   wp_viewporter* viewporter_ = nullptr;
   wp_fractional_scale_manager_v1* fractionalScales_ = nullptr;
+  zxdg_output_manager_v1* outputDescriptions_ = nullptr;
   bool gnomeShell_ = false;
   std::string seatKeymap_;
   std::function<void()> keymapListener_;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/wayland/wayland_control_drawing.h"
 #include "toolkit/platform_events.h"
@@ -21,6 +22,9 @@ namespace {
 constexpr int kStripHeight = 22;
 constexpr int kCloseBoxWidth = 34;
 const char kNamespace[] = "onscreen-keyboard";
+
+// Pointer places come in 256ths of a pixel.
+constexpr double kSubPixel = 1.0 / 512;
 
 }  // namespace
 
@@ -63,6 +67,19 @@ struct WaylandFormSurfaceListeners {
     self->ScaleChanged();
   }
   static constexpr wp_fractional_scale_v1_listener fractional{PreferredScale};
+
+  static void Placed(void* data, wl_callback* answer, std::uint32_t) {
+    auto* self = static_cast<WaylandFormSurface*>(data);
+    while (!self->pendingPlaces_.empty()) {
+      const WaylandFormSurface::PendingPlace place = self->pendingPlaces_.front();
+      self->pendingPlaces_.pop_front();
+      wl_callback_destroy(place.answer);
+      self->eventsLeft_ = place.left;
+      self->eventsTop_ = place.top;
+      if (place.answer == answer) break;
+    }
+  }
+  static constexpr wl_callback_listener placed{Placed};
 };
 
 WaylandFormSurface::WaylandFormSurface(WaylandConnection& connection, TForm& form)
@@ -72,7 +89,10 @@ WaylandFormSurface::WaylandFormSurface(WaylandConnection& connection, TForm& for
       logicalHeight_(kStripHeight + form.ClientHeight),
       left_(std::max(0, form.Left)),
       top_(std::max(0, form.Top)),
-      dirty_(form.Controls().size(), false) {
+      dirty_(form.Controls().size(), false),
+      motionFromPressPlace_(std::getenv("SWAYSOCK") != nullptr),
+      eventsLeft_(left_),
+      eventsTop_(top_) {
   for (std::size_t index = 0; index < form_.Controls().size(); ++index) {
     peers_.push_back(std::make_unique<Peer>(*this, index));
     ControlOf(form_.Controls()[index]).SetPeer(peers_.back().get());
@@ -90,13 +110,18 @@ WaylandFormSurface::~WaylandFormSurface() {
 void WaylandFormSurface::CreateRole() {
   surface_ = wl_compositor_create_surface(connection_.compositor());
   wl_surface_add_listener(surface_, &WaylandFormSurfaceListeners::surface, this);
-  // A fractional scale needs both: the scale to draw at, and a viewport to show the larger
-  // buffer at the surface's size.
-  if (connection_.fractionalScales() != nullptr && connection_.viewporter() != nullptr) {
-    fractional_ = wp_fractional_scale_manager_v1_get_fractional_scale(
-        connection_.fractionalScales(), surface_);
-    wp_fractional_scale_v1_add_listener(fractional_, &WaylandFormSurfaceListeners::fractional,
-                                        this);
+  // A fractional scale needs both: the scale to draw at, told to the surface or read from the
+  // outputs' sizes, and a viewport to show the larger buffer at the surface's size. (A
+  // compositor that tells a surface only whole scales draws a buffer of the next one up
+  // smaller, and blurs it.)
+  if (connection_.viewporter() != nullptr &&
+      (connection_.fractionalScales() != nullptr || connection_.DescribesOutputs())) {
+    if (connection_.fractionalScales() != nullptr) {
+      fractional_ = wp_fractional_scale_manager_v1_get_fractional_scale(
+          connection_.fractionalScales(), surface_);
+      wp_fractional_scale_v1_add_listener(fractional_, &WaylandFormSurfaceListeners::fractional,
+                                          this);
+    }
     viewport_ = wp_viewporter_get_viewport(connection_.viewporter(), surface_);
   }
   layer_ = zwlr_layer_shell_v1_get_layer_surface(connection_.layerShell(), surface_, nullptr,
@@ -126,6 +151,10 @@ void WaylandFormSurface::DestroyRole() {
   fractional_ = nullptr;
   surface_ = nullptr;
   entered_.clear();
+  for (const PendingPlace& place : pendingPlaces_) wl_callback_destroy(place.answer);
+  pendingPlaces_.clear();
+  eventsLeft_ = left_;
+  eventsTop_ = top_;
   configured_ = false;
   pointerInside_ = false;
   pressed_ = nullptr;
@@ -133,23 +162,27 @@ void WaylandFormSurface::DestroyRole() {
   closePressed_ = false;
 }
 
-// Shown already, the surface is not made anew (that would take it off the screen until the
-// compositor configures the new one, and drop a click meanwhile): it is moved out of its layer
-// and back, which puts it last in that layer's stack, above the others.
+// Closed by the compositor, the surface is made anew. Shown already, it is left as it is: it is
+// above every window in its layer, and layer-shell has no raise among the layer's surfaces.
+// Moving it out of its layer and back puts it below the others there under sway, and changes
+// nothing under phoc; a surface made anew goes below them under sway too, and would be off the
+// screen until configured, losing a click meanwhile.
 void WaylandFormSurface::Show() {
-  if (fonts_ == nullptr) fonts_ = std::make_unique<WaylandFonts>(form_, scale_);
+  if (fonts_ == nullptr) {
+    // fontconfig reads its settings while the compositor's description of the outputs comes,
+    // and the first picture is drawn at the outputs' scale: the surface enters an output only
+    // once it shows a picture, too late for the first.
+    WaylandFonts::LoadSettings();
+    connection_.AwaitDetails();
+    ScaleChanged();
+    fonts_ = std::make_unique<WaylandFonts>(form_, scale_);
+  }
   shown_ = true;
   if (layer_ == nullptr) {
     CreateRole();
-  } else if (zwlr_layer_surface_v1_get_version(layer_) >=
-             ZWLR_LAYER_SURFACE_V1_SET_LAYER_SINCE_VERSION) {
-    const std::uint32_t own = Layer();
-    zwlr_layer_surface_v1_set_layer(layer_, own == ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY
-                                                ? ZWLR_LAYER_SHELL_V1_LAYER_TOP
-                                                : ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY);
-    wl_surface_commit(surface_);
-    zwlr_layer_surface_v1_set_layer(layer_, own);
-    wl_surface_commit(surface_);
+    // The picture's memory is made while the compositor answers with the first configure.
+    connection_.Flush();
+    Resize();
   }
   connection_.Flush();
 }
@@ -163,10 +196,7 @@ void WaylandFormSurface::Configure(std::uint32_t serial) {
   zwlr_layer_surface_v1_ack_configure(layer_, serial);
   const bool first = !configured_;
   configured_ = true;
-  if (first) {
-    Resize();
-    PaintIfNeeded();
-  }
+  if (first) PaintIfNeeded();
 }
 
 // The compositor will not show this surface again (its output went away): a new one is made
@@ -180,18 +210,30 @@ void WaylandFormSurface::ScaleChanged() {
   if (fractional_ != nullptr && fractionalScale_ > 0) {
     scale = fractionalScale_;
   } else {
-    int whole = 1;
     for (const WaylandOutput& output : connection_.Outputs()) {
       const bool on = entered_.empty() ||
                       std::find(entered_.begin(), entered_.end(), output.output) != entered_.end();
-      if (on) whole = std::max(whole, output.scale);
+      if (on) scale = std::max(scale, OutputScale(output));
     }
-    scale = whole;
   }
   if (scale == scale_) return;
   scale_ = scale;
   if (fonts_ != nullptr) fonts_ = std::make_unique<WaylandFonts>(form_, scale_);
-  if (configured_) Resize();
+  if (surface_ != nullptr) Resize();
+}
+
+// The output's pixels to a layout pixel: from its mode and its size in the layout where a
+// viewport can show a buffer of that scale (in the 120ths a compositor tells fractional
+// scales in, so 1280 pixels shown as 853 make 1.5), else its whole scale.
+double WaylandFormSurface::OutputScale(const WaylandOutput& output) const {
+  // The viewport is made with the role, after the first picture's scale is chosen.
+  if (connection_.viewporter() == nullptr || output.logicalWidth <= 0 ||
+      output.logicalHeight <= 0 || output.width <= 0 || output.height <= 0)
+    return output.scale;
+  // The mode is the output's before any rotation, its size in the layout after it.
+  const double ratio = static_cast<double>(std::max(output.width, output.height)) /
+                       std::max(output.logicalWidth, output.logicalHeight);
+  return std::max(1.0, std::round(ratio * 120) / 120);
 }
 
 int WaylandFormSurface::Scaled(double layoutPixels) const {
@@ -336,7 +378,23 @@ void WaylandFormSurface::Motion(double x, double y) {
   pointerX_ = x;
   pointerY_ = y;
   if (dragging_) {
-    Move(x - dragX_, y - dragY_);
+    // The point pressed stays under the pointer.
+    if (motionFromPressPlace_ && !touching_) {
+      MoveTo(dragLeft_ + x - dragX_, dragTop_ + y - dragY_);
+      return;
+    }
+    // Elsewhere (and for touch everywhere) motion comes against the surface's place as the
+    // compositor had it when it sent the event: the place before a move it has not answered
+    // yet, except for the motion a compositor sends when a move puts the surface under a
+    // pointer that stayed where it was (phoc), which comes against the new place.
+    for (const PendingPlace& place : pendingPlaces_) {
+      if (std::abs(place.left + x - dragPointerLeft_) < kSubPixel &&
+          std::abs(place.top + y - dragPointerTop_) < kSubPixel)
+        return;
+    }
+    dragPointerLeft_ = eventsLeft_ + x;
+    dragPointerTop_ = eventsTop_ + y;
+    MoveTo(dragPointerLeft_ - dragX_, dragPointerTop_ - dragY_);
     return;
   }
   const int bx = static_cast<int>(x * scale_);
@@ -416,6 +474,8 @@ void WaylandFormSurface::Press(int x, int y) {
     dragY_ = pointerY_;
     dragLeft_ = left_;
     dragTop_ = top_;
+    dragPointerLeft_ = eventsLeft_ + pointerX_;
+    dragPointerTop_ = eventsTop_ + pointerY_;
     return;
   }
   pressed_ = ClickableAt(x, y);
@@ -448,12 +508,10 @@ void WaylandFormSurface::Release(int x, int y) {
   if (completed) InputClick(form_, control);
 }
 
-// The surface follows the pointer by its margins, kept on the output it is on. While the button
-// is held, sway reports the pointer against the surface's place at the press, wherever the
-// surface has moved since, so the move is counted from that place.
-void WaylandFormSurface::Move(double dx, double dy) {
-  int left = dragLeft_ + static_cast<int>(std::lround(dx));
-  int top = dragTop_ + static_cast<int>(std::lround(dy));
+// The surface follows the pointer by its margins, kept on the output it is on.
+void WaylandFormSurface::MoveTo(double toLeft, double toTop) {
+  int left = static_cast<int>(std::lround(toLeft));
+  int top = static_cast<int>(std::lround(toTop));
   for (const WaylandOutput& output : connection_.Outputs()) {
     if (!entered_.empty() &&
         std::find(entered_.begin(), entered_.end(), output.output) == entered_.end())
@@ -468,4 +526,7 @@ void WaylandFormSurface::Move(double dx, double dy) {
   top_ = top;
   zwlr_layer_surface_v1_set_margin(layer_, top_, 0, 0, left_);
   wl_surface_commit(surface_);
+  wl_callback* answer = wl_display_sync(connection_.display());
+  wl_callback_add_listener(answer, &WaylandFormSurfaceListeners::placed, this);
+  pendingPlaces_.push_back({answer, left_, top_});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -67,8 +68,9 @@ class WaylandFormSurface : public WaylandPointerHandler {
   void Press(int x, int y);
   void Drag(int x, int y);
   void Release(int x, int y);
-  // Moves the surface by (dx, dy) from where the drag began.
-  void Move(double dx, double dy);
+  // Puts the surface's corner at (left, top), kept on its output.
+  void MoveTo(double left, double top);
+  double OutputScale(const WaylandOutput& output) const;
 
   WaylandConnection& connection_;
   TForm& form_;
@@ -111,4 +113,22 @@ class WaylandFormSurface : public WaylandPointerHandler {
   double dragY_ = 0;
   int dragLeft_ = 0;
   int dragTop_ = 0;
+  // Where the pointer is on the output, while a drag moves the surface under it.
+  double dragPointerLeft_ = 0;
+  double dragPointerTop_ = 0;
+  // Whether the pointer's motion under a held button comes against the surface's place at the
+  // press rather than its place now, as Wayland defines surface coordinates: sway keeps the
+  // press's place for the whole press (and is known by the IPC socket it names to its clients);
+  // phoc reports against the place now.
+  bool motionFromPressPlace_ = false;
+  // The place the compositor measures the pointer against: a move counts for the events after
+  // the compositor has answered a sync sent behind it, not for those already on their way.
+  struct PendingPlace {
+    wl_callback* answer;
+    int left;
+    int top;
+  };
+  std::deque<PendingPlace> pendingPlaces_;
+  int eventsLeft_;
+  int eventsTop_;
 };

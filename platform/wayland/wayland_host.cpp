@@ -114,7 +114,12 @@ void WaylandHost::RunMessageLoop(TApplication& application) {
     if (surface_ != nullptr) surface_->PaintIfNeeded();
     // The virtual keyboard comes once the keyboard is on the screen: a second copy, which shows
     // nothing, never makes one, and reading the keymap waits until the user can see the keys.
-    if (surface_ != nullptr && surface_->Painted()) input_.Start();
+    // The first picture is sent before that: compiling a keymap takes longer than drawing the
+    // whole keyboard, and nothing can be typed before the user sees a key to click.
+    if (surface_ != nullptr && surface_->Painted() && !input_.Started()) {
+      if (!connection_.Flush()) throw std::runtime_error(connection_.Failure());
+      input_.Start();
+    }
     WaitForInput(application);
   }
   connection_.Flush();

@@ -9,6 +9,7 @@
 #include <virtual-keyboard-unstable-v1-client.h>
 
 #include <ctime>
+#include <memory>
 #include <stdexcept>
 
 #include "keys/pc_scan_codes.h"
@@ -98,30 +99,34 @@ void WaylandInputServices::Start() {
 // compile for a new keyboard: the XKB_DEFAULT_* settings, else the system's default layout.
 void WaylandInputServices::SeatKeymapChanged() {
   if (keyboard_ == nullptr) return;
-  std::string text = connection_.SeatKeymap();
-  if (text.empty() && uploaded_.empty()) {
-    xkb_keymap* fallback =
-        xkb_keymap_new_from_names(context_, nullptr, XKB_KEYMAP_COMPILE_NO_FLAGS);
-    if (fallback == nullptr) throw std::runtime_error("no XKB keymap could be compiled");
-    char* written = xkb_keymap_get_as_string(fallback, XKB_KEYMAP_FORMAT_TEXT_V1);
-    text = written != nullptr ? written : "";
-    free(written);
-    xkb_keymap_unref(fallback);
+  const std::string& seat = connection_.SeatKeymap();
+  if (!seat.empty()) {
+    if (seat != uploaded_) UploadKeymap(seat, nullptr);
+    return;
   }
-  if (text.empty() || text == uploaded_) return;
-  UploadKeymap(text);
+  if (!uploaded_.empty()) return;
+  const std::unique_ptr<xkb_keymap, decltype(&xkb_keymap_unref)> fallback(
+      xkb_keymap_new_from_names(context_, nullptr, XKB_KEYMAP_COMPILE_NO_FLAGS), xkb_keymap_unref);
+  if (fallback == nullptr) throw std::runtime_error("no XKB keymap could be compiled");
+  char* written = xkb_keymap_get_as_string(fallback.get(), XKB_KEYMAP_FORMAT_TEXT_V1);
+  const std::string text = written != nullptr ? written : "";
+  free(written);
+  // Its text says what the compiled keymap says: it is not compiled a second time.
+  if (!text.empty()) UploadKeymap(text, fallback.get());
 }
 
-void WaylandInputServices::UploadKeymap(const std::string& text) {
-  xkb_keymap* keymap = xkb_keymap_new_from_string(context_, text.c_str(), XKB_KEYMAP_FORMAT_TEXT_V1,
-                                                  XKB_KEYMAP_COMPILE_NO_FLAGS);
+void WaylandInputServices::UploadKeymap(const std::string& text, xkb_keymap* compiled) {
+  xkb_keymap* keymap = compiled != nullptr ? compiled
+                                           : xkb_keymap_new_from_string(
+                                                 context_, text.c_str(), XKB_KEYMAP_FORMAT_TEXT_V1,
+                                                 XKB_KEYMAP_COMPILE_NO_FLAGS);
   if (keymap == nullptr) return;  // a keymap we cannot read is one we cannot reason about
   masks_.shift = ModifiersOf(keymap, KEY_LEFTSHIFT, false);
   masks_.control = ModifiersOf(keymap, KEY_LEFTCTRL, false);
   masks_.alt = ModifiersOf(keymap, KEY_LEFTALT, false);
   masks_.caps = ModifiersOf(keymap, KEY_CAPSLOCK, true);
   masks_.num = ModifiersOf(keymap, KEY_NUMLOCK, true);
-  xkb_keymap_unref(keymap);
+  if (compiled == nullptr) xkb_keymap_unref(keymap);
   const int fd = KeymapFile(text);
   zwp_virtual_keyboard_v1_keymap(keyboard_, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd,
                                  static_cast<std::uint32_t>(text.size() + 1));

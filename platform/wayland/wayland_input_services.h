@@ -30,6 +30,7 @@ class WaylandInputServices : public InputServices {
   // focus from the focused window and gives it back when a new keyboard appears: a second copy,
   // which never shows, must not do that.
   void Start();
+  bool Started() const { return started_; }
 
   void keybd_event(KeyByte bVk, KeyByte bScan, KeyFlags dwFlags, KeyExtraInfo dwExtraInfo) override;
   unsigned MapVirtualKeyA(unsigned uCode, unsigned uMapType) override;
@@ -48,7 +49,8 @@ class WaylandInputServices : public InputServices {
   };
 
   void SeatKeymapChanged();
-  void UploadKeymap(const std::string& text);
+  // Gives the virtual keyboard this keymap, compiled already or compiled from the text here.
+  void UploadKeymap(const std::string& text, xkb_keymap* compiled);
   void SendKey(std::uint32_t evdev, bool press);
   void SendModifiers(std::uint32_t depressed);
   std::uint32_t HeldMask() const;

@@ -146,6 +146,11 @@ WaylandFonts::WaylandFonts(const TForm& form, double scale)
   }
 }
 
+void WaylandFonts::LoadSettings() {
+  // Where this fails, the first font opened tries again and reports what it could not find.
+  FcInit();
+}
+
 WaylandFonts::~WaylandFonts() {
   plain_.reset();
   bold_.reset();

@@ -62,6 +62,9 @@ class WaylandFonts {
   WaylandFonts& operator=(const WaylandFonts&) = delete;
   ~WaylandFonts();
 
+  // Reads fontconfig's settings and font lists, which the first font opened would otherwise.
+  static void LoadSettings();
+
   WaylandFont& Plain() const { return *plain_; }
   // Opened when first drawn with: the keys start plain, and many sessions never show bold.
   WaylandFont& Bold() const;

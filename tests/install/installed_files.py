@@ -84,7 +84,8 @@ def check_installed(root, source_dir):
     assert entry["Type"] == "Application"
     assert entry["Name"] == "On-Screen Keyboard"
     assert entry["Comment"]
-    assert entry["Exec"] == "onscreen-keyboard"
+    # By its whole path, where KWin looks for the program that asks for fake input.
+    assert entry["Exec"] == program, entry["Exec"]
     assert entry["Icon"] == "onscreen-keyboard"
     assert entry["Categories"] == "Utility;Accessibility;"
     assert entry["StartupNotify"] == "false"

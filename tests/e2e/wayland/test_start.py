@@ -8,7 +8,7 @@ import unittest
 
 from harness.desktop import poll
 from harness.settings import setting
-from harness.wayland import SwayDesktop
+from harness.wayland import CageDesktop, SwayDesktop, x_locks_of
 from harness.x11 import X11Desktop
 
 
@@ -66,10 +66,32 @@ class Start(unittest.TestCase):
                 desk.start([setting("OSK_WAYLAND_PROGRAM")], env=env)
                 desk.wait_for_window(desk.layout.title)
 
+    def test_under_a_compositor_that_lets_no_client_type_it_says_so_or_runs_on_x11(self):
+        # cage offers neither a way to type nor layer-shell.
+        with CageDesktop() as desk:
+            self.assertOneLineFailure(run(desk.env), "offers no way for a client to type")
+            # With its Xwayland's display, the keyboard runs there as an X11 client, and says
+            # why in one line.
+            env = dict(desk.env, DISPLAY=desk.x_display(), HOME=desk.home)
+            process = desk.start(desk.as_its_user([setting("OSK_WAYLAND_PROGRAM")]), env=env,
+                                 stderr=subprocess.PIPE, text=True)
+            poll(lambda: process.poll() is not None or subprocess.run(
+                desk.as_its_user(["xdotool", "search", "--name", f"^{desk.layout.title}$"]),
+                env=env, capture_output=True).returncode == 0, what="the keyboard's X11 window")
+            process.terminate()
+            _, error = process.communicate(timeout=10)
+            self.assertEqual(process.returncode, 0, error)
+            self.assertEqual(len(error.splitlines()), 1, error)
+            self.assertIn("typing into X11 applications only", error)
+
     def test_the_compositor_gone_ends_it_with_one_line(self):
         desk = SwayDesktop().__enter__()
         try:
             process, _ = desk.start_keyboard(stderr=subprocess.PIPE, text=True)
+            # Killed, sway removes nothing of its Xwayland's: its X lock (and the socket and
+            # compiled keymap beside it) must be in the desktop's own /tmp, not the machine's.
+            compositor = str(desk.sway.pid)
+            locks = poll(lambda: x_locks_of(desk.private_tmp, compositor), what="the X lock")
             os.killpg(desk.sway.pid, signal.SIGKILL)
             _, error = process.communicate(timeout=10)
         finally:
@@ -77,6 +99,9 @@ class Start(unittest.TestCase):
         self.assertEqual(process.returncode, 1)
         self.assertEqual(len(error.splitlines()), 1, error)
         self.assertIn("connection to the Wayland compositor", error)
+        self.assertEqual(len(locks), 1)
+        self.assertEqual(x_locks_of("/tmp", compositor), [])
+        self.assertFalse(os.path.exists(desk.tmp))
 
 
 if __name__ == "__main__":

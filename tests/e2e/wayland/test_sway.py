@@ -13,14 +13,17 @@ from harness.layout import Layout
 from harness.settings import setting
 from harness.wayland import CLOSE_BOX_WIDTH, STRIP_HEIGHT, SwayDesktop
 
-LIME, WHITE = (0, 255, 0), (255, 255, 255)
+LIME, WHITE, BLUE, MAGENTA = (0, 255, 0), (255, 255, 255), (0, 120, 215), (255, 0, 255)
 SENTENCE = "Hello, World! \"Quotes\" & {braces} ~ 50% (a+b=c) <x_y> #1 $2 @3 ^4 *5 |6? `7` :8;"
 
 
 class Typing(unittest.TestCase):
+    # The compositor: these cases run under a second one too (test_phoc).
+    desktop = SwayDesktop
+
     @classmethod
     def setUpClass(cls):
-        cls.desk = SwayDesktop().__enter__()
+        cls.desk = cls.desktop().__enter__()
         cls.program, cls.keyboard = cls.desk.start_keyboard()
         _, cls.log = cls.desk.start_sink()
 
@@ -80,6 +83,33 @@ class Typing(unittest.TestCase):
         self.keyboard.click("Button60")
         self.assertEqual(self.presses_after(before, 2)[0]["text"], "a")
         self.assertEqual(self.log.focus_changes(), ["enter"])
+
+
+class ComeBack(unittest.TestCase):
+    def test_a_second_copy_leaves_it_above_an_overlay_surface_made_after_it(self):
+        # sway puts a new overlay surface below the ones there, and one moved out of its layer
+        # and back below them all: the running copy, asked to come back, must not lower itself.
+        with SwayDesktop() as desk:
+            _, keyboard = desk.start_keyboard()
+            _, log = desk.start_sink()
+            width, height = keyboard.layout.client_size
+            ground = keyboard.at(width - 2, height - 2)
+            left, top = keyboard.at(0, 0)
+            # Over the right half of the client area, and beside the keyboard, where it shows.
+            cover = desk.start([setting("OSK_WAYLAND_LAYER_COVER"), str(left + width // 2),
+                                str(top), str(width), str(height)], stdout=subprocess.PIPE,
+                               text=True)
+            with cover.stdout:
+                self.assertEqual(cover.stdout.readline().strip(), "shown")
+            beside = (left + width + 10, top + 10)
+            poll(lambda: desk.pixel(*beside) == MAGENTA, what="the overlay shown")
+            self.assertEqual(desk.pixel(*ground), BLUE)
+            copy, _ = desk.start_keyboard(wait=False)
+            self.assertEqual(copy.wait(timeout=20), 0)
+            self.assertEqual(desk.pixel(*ground), BLUE)
+            keyboard.click("Button60")
+            self.assertEqual(log.wait_for_keys(2)[0]["text"], "a")
+            self.assertEqual(log.focus_changes(), ["enter"])
 
 
 class Secrets(unittest.TestCase):
@@ -158,7 +188,8 @@ class Fullscreen(unittest.TestCase):
 class Scale(unittest.TestCase):
     def test_at_scales_above_one_clicks_land_on_the_keys_they_aim_at(self):
         # The pointer comes in surface units, the keys are found in buffer pixels. At 1.5 sway
-        # tells the client 2 and scales the picture down itself.
+        # tells a surface only the whole scale 2: the keyboard draws at 1.5, read from the
+        # output's mode and its size in the layout, and shows it through a viewport.
         for scale in (1.5, 2):
             with self.subTest(scale=scale), SwayDesktop(scale=scale) as desk:
                 _, keyboard = desk.start_keyboard()
@@ -173,10 +204,12 @@ class Scale(unittest.TestCase):
 class Strip(unittest.TestCase):
     """No title bar is drawn by layer-shell: the keyboard draws its own caption strip."""
 
+    desktop = SwayDesktop
+
     def test_dragged_by_its_strip_the_keyboard_moves_and_types_there(self):
         layout = Layout()
         left, top = layout.origin
-        with SwayDesktop(layout=layout) as desk:
+        with self.desktop(layout=layout) as desk:
             _, keyboard = desk.start_keyboard()
             _, log = desk.start_sink()
             ground = keyboard.at(layout.client_size[0] - 2, layout.client_size[1] - 2)
@@ -196,11 +229,13 @@ class Strip(unittest.TestCase):
 class Ends(unittest.TestCase):
     """However the keyboard ends, with toggles down, the next key arrives without modifiers."""
 
+    desktop = SwayDesktop
+
     def test_every_end_leaves_nothing_held(self):
         layout = Layout()
         left, top = layout.origin
         close_box = (left + layout.client_size[0] - CLOSE_BOX_WIDTH // 2, top + STRIP_HEIGHT // 2)
-        with SwayDesktop(layout=layout) as desk:
+        with self.desktop(layout=layout) as desk:
             # The seat has a keyboard, and the sink the focus, once a keyboard has started.
             program, keyboard = desk.start_keyboard()
             _, log = desk.start_sink()
@@ -230,10 +265,10 @@ class Ends(unittest.TestCase):
                     after.wait(timeout=10)
                     program = None
 
-    def test_sway_lets_go_of_what_a_killed_client_held(self):
-        # Why the layer needs no watchdog here: sway releases the keys of a virtual keyboard
-        # whose client dies, and the next keyboard's modifiers replace its state.
-        with SwayDesktop() as desk:
+    def test_the_compositor_lets_go_of_what_a_killed_client_held(self):
+        # Why the layer needs no watchdog here: the compositor releases the keys of a virtual
+        # keyboard whose client dies, and the next keyboard's modifiers replace its state.
+        with self.desktop() as desk:
             _, keyboard = desk.start_keyboard()
             _, log = desk.start_sink()
             holder = desk.start([setting("OSK_WAYLAND_HELD_KEYS")], stdout=subprocess.PIPE)

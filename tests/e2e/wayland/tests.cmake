@@ -7,11 +7,12 @@ set(WAYLAND_E2E_ENVIRONMENT
     OSK_WAYLAND_SINK=$<TARGET_FILE:wayland_keylog_sink>
     OSK_WAYLAND_SEAT_POINTER=$<TARGET_FILE:wayland_seat_pointer>
     OSK_WAYLAND_HELD_KEYS=$<TARGET_FILE:wayland_held_keys>
+    OSK_WAYLAND_LAYER_COVER=$<TARGET_FILE:wayland_layer_cover>
     OSK_PROGRAM=$<TARGET_FILE:onscreen-keyboard>
     OSK_KEYMAP_PROBE=$<TARGET_FILE:x11_keymap_probe>
     OSK_ARTIFACTS=${CMAKE_BINARY_DIR}/e2e-artifacts)
 
-foreach(script sway applications pixels start)
+foreach(script sway phoc applications pixels start)
   add_e2e_test(wayland_e2e.${script} ${CMAKE_CURRENT_LIST_DIR}/test_${script}.py
                ARGS -v
                ENVIRONMENT ${WAYLAND_E2E_ENVIRONMENT}

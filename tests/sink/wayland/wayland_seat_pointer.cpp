@@ -1,11 +1,14 @@
 // Gives a headless wlroots seat a pointer: a compositor started without input devices sends the
 // pointer commands of its own IPC (sway's `seat - cursor`) to no client until the seat has one.
 // It lasts until this program is ended, and sends what its standard input asks, one request a
-// line: "move DX DY" (relative, as a mouse moves), "press" and "release" (the left button),
-// each answered "done T" once the compositor has it, T the monotonic clock in microseconds just
-// before it was sent.
+// line: "move DX DY" (relative, as a mouse moves), "at X Y W H" (to X, Y of a W x H output
+// layout, as a touch screen or a tablet places it), "press" and "release" (the left button),
+// "click X Y W H" (at, press and release in one request, as a touch screen taps), each answered
+// "done T" once the compositor has it, T the monotonic clock in microseconds just before it
+// was sent.
 // sway's own `seat - cursor move` moves the cursor without telling a layer surface under a held
-// button, so a drag is made here, as a real mouse would make it.
+// button, so a drag is made here, as a real mouse would make it; compositors without a command
+// for the seat's pointer are clicked through here alone.
 #include <linux/input-event-codes.h>
 #include <poll.h>
 #include <wayland-client.h>
@@ -75,12 +78,23 @@ int main() {
     }
     double dx = 0;
     double dy = 0;
+    unsigned x = 0;
+    unsigned y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
     time += 10;
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     if (std::sscanf(line, "move %lf %lf", &dx, &dy) == 2) {
       zwlr_virtual_pointer_v1_motion(pointer, time, wl_fixed_from_double(dx),
                                      wl_fixed_from_double(dy));
+    } else if (std::sscanf(line, "at %u %u %u %u", &x, &y, &width, &height) == 4) {
+      zwlr_virtual_pointer_v1_motion_absolute(pointer, time, x, y, width, height);
+    } else if (std::sscanf(line, "click %u %u %u %u", &x, &y, &width, &height) == 4) {
+      zwlr_virtual_pointer_v1_motion_absolute(pointer, time, x, y, width, height);
+      zwlr_virtual_pointer_v1_button(pointer, time, BTN_LEFT, WL_POINTER_BUTTON_STATE_PRESSED);
+      zwlr_virtual_pointer_v1_frame(pointer);
+      zwlr_virtual_pointer_v1_button(pointer, time + 5, BTN_LEFT, WL_POINTER_BUTTON_STATE_RELEASED);
     } else if (std::strncmp(line, "press", 5) == 0 || std::strncmp(line, "release", 7) == 0) {
       zwlr_virtual_pointer_v1_button(
           pointer, time, BTN_LEFT,
