@@ -257,15 +257,17 @@ void X11FormWindow::ReleaseBuffer() {
   bufferWhole_ = false;
 }
 
-// The fonts wait until the window is shown: a second copy never starts fontconfig. The map
-// request goes out first, so the window manager frames and places the window while fontconfig
-// reads its configuration; with no background, nothing shows until the first complete paint.
+// The fonts wait until the window is shown: a second copy never opens them. The map request goes
+// out first, so the window manager frames and places the window while the fonts are opened; with
+// no background, nothing shows until the first complete paint. What the painter asks of the
+// server comes after the fonts: window managers hold the server grabbed while they take a new
+// window in, and a question asked then would wait until they let it go.
 void X11FormWindow::Show() {
-  PrepareToDraw();
   ++mapRequests_;
   XMapWindow(connection_.display(), window_);
   XFlush(connection_.display());
   if (fonts_ == nullptr) fonts_ = std::make_unique<X11Fonts>(connection_, form_);
+  PrepareToDraw();
 }
 
 PixelRect X11FormWindow::Bounds(const TControl& control) const {
@@ -326,6 +328,9 @@ bool X11FormWindow::HandleEvent(const XEvent& event) {
       break;
     case MapNotify:
       mappedOnce_ = true;
+      break;
+    case VisibilityNotify:
+      viewable_ = true;
       break;
     case ButtonPress:
       if (event.xbutton.button == Button1) Press(event.xbutton.x, event.xbutton.y);
@@ -434,11 +439,15 @@ void X11FormWindow::PaintIfNeeded() {
               static_cast<unsigned>(changed.width), static_cast<unsigned>(changed.height),
               changed.x, changed.y);
     if (clip.size() > 1) XSetClipMask(display, copyGc_, None);
+    // The copy goes out before anything else is made ready: nothing else keeps it waiting.
+    XFlush(display);
   }
-  // Before its first exposure the window is not shown yet, and the buffer waits with it.
-  if (exposedOnce_) {
-    onScreen_ = onScreen_ || !changed.Empty();
-    ReleaseBuffer();
-  }
-  if (!changed.Empty() && arrow_ == None) DefineCursors();
+  // Before its first exposure the window is not shown yet, and the buffer waits with it: a copy
+  // made before the window manager mapped the window is lost, and the exposure that follows
+  // brings the one that shows.
+  if (!exposedOnce_) return;
+  const bool first = !onScreen_ && !changed.Empty();
+  onScreen_ = onScreen_ || !changed.Empty();
+  ReleaseBuffer();
+  if (first) DefineCursors();
 }

@@ -89,6 +89,8 @@ class X11FormWindow {
   void PaintIfNeeded();
   // Whether a paint has reached the window on the screen.
   bool OnScreen() const { return onScreen_; }
+  // Whether the window has been viewable, in its frame where there is one, and covered or not.
+  bool Viewable() const { return viewable_; }
 
  private:
   void PrepareToDraw();
@@ -139,5 +141,6 @@ class X11FormWindow {
   static constexpr int kMaxMapRequests = 40;
   int mapRequests_ = 0;
   bool mappedOnce_ = false;
+  bool viewable_ = false;
   bool destroyed_ = false;
 };

@@ -223,9 +223,15 @@ void X11Host::RunMessageLoop(TApplication& application) {
     // Forked once the first paint is on the screen, the watchdog delays no part of the start,
     // and few pages of the process are written after it and so copied.
     if (formWindow_ != nullptr && formWindow_->OnScreen()) input_.StartWatchdog();
-    // What the window manager's events asked of the server comes after the paint they came with.
-    if (pointerPresence_ != nullptr) pointerPresence_->CatchUp();
-    if (windowFit_ != nullptr) windowFit_->CatchUp();
+    // What the window manager's events asked of the server comes after the paint they came with,
+    // and only once the window is viewable: until the window manager has mapped the window in
+    // its frame it may hold the server grabbed, and a question would keep the paint that shows
+    // waiting.
+    if (formWindow_ != nullptr && formWindow_->Viewable()) {
+      if (pointerPresence_ != nullptr) pointerPresence_->CatchUp();
+      if (windowFit_ != nullptr) windowFit_->CatchUp();
+      if (formWindow_->OnScreen()) input_.PrepareToSend();
+    }
     if (XPending(display) > 0) continue;
     ReleaseSpareEventQueue(display);
     WaitForInput(application);

@@ -261,6 +261,18 @@ X11InputServices::X11InputServices(Display* display, X11Watchdog* watchdog)
                         XkbModifierBaseMask | XkbGroupStateMask);
 }
 
+// libXtst sets up its view of the display on its first call; made here, the first key a user
+// sends does not wait for it.
+void X11InputServices::PrepareToSend() {
+  if (preparedToSend_) return;
+  preparedToSend_ = true;
+  int event = 0;
+  int error = 0;
+  int major = 0;
+  int minor = 0;
+  XTestQueryExtension(display_, &event, &error, &major, &minor);
+}
+
 X11InputServices::~X11InputServices() {
   for (std::size_t keycode = 0; keycode < pressed_.size(); ++keycode) {
     if (pressed_[keycode]) {

@@ -140,6 +140,8 @@ class X11InputServices : public InputServices {
   // looked up again, as at start, and changes of the lock indicators and lock keys. Handles the
   // event if it is one of these; says whether it was.
   bool HandleEvent(XEvent& event);
+  // What sending keys needs that the first paint does not wait for: called once it is painted.
+  void PrepareToSend();
   // Whether a lock changed since the last call, by any hand.
   bool TakeLockChange() { return locks_.TakeChange(); }
   // Readable once the watchdog has ended; -1 without one.
@@ -171,6 +173,7 @@ class X11InputServices : public InputServices {
   X11LockIndicators locks_;
   X11Watchdog* watchdog_;
   int xkbEventBase_ = -1;
+  bool preparedToSend_ = false;
   std::bitset<256> pressed_;
   X11HeldModifiers held_{display_, keycodes_, watchdog_};
 };
