@@ -224,16 +224,22 @@ class SwayDesktop(Desktop):
             raise RuntimeError("the seat pointer ended")
         return int(answer[1])
 
-    def drag(self, x, y, dx, dy, steps):
+    def drag(self, x, y, dx, dy, steps, follow=None):
         """Presses at (x, y), moves by (dx, dy) in steps as a mouse does, and releases, through
         the seat pointer: sway's `seat - cursor move` tells no layer surface of a move under a
-        held button. Each step waits a moment: a surface that follows the pointer must have
-        moved before the next, or the pointer leaves it."""
+        held button. Each step waits a moment, and where `follow` names a pixel (x, y, colour)
+        of what moves with the pointer, until that pixel has come along: a compositor that
+        keeps no grab on a surface under a held button (phoc) tells it the pointer left when it
+        gets ahead, as a person dragging faster than the surface follows would see."""
         self.move_pointer(x, y)
         self.pointer_request("press")
-        for _ in range(steps):
+        for step in range(1, steps + 1):
             self.pointer_request(f"move {dx / steps} {dy / steps}")
             time.sleep(0.02)
+            if follow is not None:
+                fx, fy, colour = follow
+                at = (fx + round(dx * step / steps), fy + round(dy * step / steps))
+                poll(lambda: self.pixel(*at) == colour, what=f"the drag's step {step} shown")
         self.pointer_request("release")
 
     def move_pointer(self, x, y):

@@ -30,6 +30,10 @@ struct DrawRect {
     return px >= x && py >= y && px < x + width && py < y + height;
   }
   bool Empty() const { return width <= 0 || height <= 0; }
+  bool Overlaps(const DrawRect& other) const {
+    return x < other.x + other.width && other.x < x + width && y < other.y + other.height &&
+           other.y < y + height;
+  }
   DrawRect United(const DrawRect& other) const;
   DrawRect Clipped(int width, int height) const;
 };

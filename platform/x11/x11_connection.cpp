@@ -228,6 +228,7 @@ X11Connection::X11Connection() {
                          "_NET_WM_STATE_FULLSCREEN",
                          "_NET_WORKAREA",
                          "_NET_CURRENT_DESKTOP",
+                         "_NET_SUPPORTING_WM_CHECK",
                          "WM_LOCALE_NAME",
                          "Caps Lock",
                          "Num Lock",
@@ -262,6 +263,7 @@ X11Connection::X11Connection() {
                    &unused,
                    &unused,
                    &unused,
+                   &unused,
                    &unused};
   static_assert(std::size(names) == std::size(slots));
   Atom interned[std::size(names)];
@@ -285,7 +287,8 @@ X11Connection::~X11Connection() {
 }
 
 bool X11Connection::CreationFailed() const {
-  XSync(display_, False);
+  // Xlib hands each error to the handler before the reply that follows it.
+  if (LastKnownRequestProcessed(display_) < NextRequest(display_) - 1) XSync(display_, False);
   const bool failed = creationFailures > 0;
   creationFailures = 0;
   return failed;
@@ -301,12 +304,13 @@ int X11Connection::Scaled(int layoutPixels) const {
 
 namespace {
 
+// The server's answer alone: XTestQueryExtension would first set up libXtst's view of the
+// display, several round trips that the window's first paint need not wait for.
 bool HasXTest(Display* display) {
+  int opcode = 0;
   int event = 0;
   int error = 0;
-  int major = 0;
-  int minor = 0;
-  return XTestQueryExtension(display, &event, &error, &major, &minor) != False;
+  return XQueryExtension(display, XTestExtensionName, &opcode, &event, &error) != False;
 }
 
 bool HasXkb(Display* display) {

@@ -58,8 +58,8 @@ class X11Connection {
   Atom Intern(const std::string& name) const;
   // The display's name, as messages give it.
   const std::string& name() const { return name_; }
-  // Waits for the server, and says whether it refused to create a window or a pixmap since the
-  // last call.
+  // Says whether the server refused to create a window or a pixmap since the last call, waiting
+  // for it only where it has not yet answered every request sent.
   bool CreationFailed() const;
 
   // Desktop pixels per 96-dpi layout pixel: 1.0 at 96 dpi, less where the form would not fit

@@ -102,6 +102,7 @@ const char kResourceClass[] = "Onscreen-keyboard";
 X11FormWindow::X11FormWindow(X11Connection& connection, TForm& form, Window applicationWindow)
     : connection_(connection),
       form_(form),
+      applicationWindow_(applicationWindow),
       width_(connection.Scaled(form.ClientWidth)),
       height_(connection.Scaled(form.ClientHeight)),
       dirty_(form.Controls().size()) {
@@ -114,7 +115,6 @@ X11FormWindow::X11FormWindow(X11Connection& connection, TForm& form, Window appl
                           connection_.Scaled(form.Top), static_cast<unsigned>(width_),
                           static_cast<unsigned>(height_), 0, CopyFromParent, InputOutput,
                           CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
-  SetWindowManagerHints(applicationWindow);
   for (std::size_t index = 0; index < form_.Controls().size(); ++index) {
     peers_.push_back(std::make_unique<X11ControlPeer>([this, index] { dirty_.Mark(index); }));
     ControlOf(form_.Controls()[index]).SetPeer(peers_.back().get());
@@ -133,7 +133,15 @@ X11FormWindow::~X11FormWindow() {
   if (arrow_ != None) XFreeCursor(display, arrow_);
 }
 
-void X11FormWindow::SetWindowManagerHints(Window applicationWindow) {
+void X11FormWindow::Rescale() {
+  width_ = connection_.Scaled(form_.ClientWidth);
+  height_ = connection_.Scaled(form_.ClientHeight);
+  XMoveResizeWindow(connection_.display(), window_, connection_.Scaled(form_.Left),
+                    connection_.Scaled(form_.Top), static_cast<unsigned>(width_),
+                    static_cast<unsigned>(height_));
+}
+
+void X11FormWindow::WriteWindowManagerHints(bool takesFocus) {
   Display* display = connection_.display();
   const X11Atoms& atoms = connection_.atoms();
 
@@ -145,17 +153,18 @@ void X11FormWindow::SetWindowManagerHints(Window applicationWindow) {
   size.min_height = size.max_height = height_;
   size.win_gravity = NorthWestGravity;  // Left and Top place the frame's outer corner
 
-  // No input, and WM_TAKE_FOCUS below: ICCCM's globally active model. Input False alone leaves
-  // the focus where it is under most window managers, but metacity, mutter and i3 then give it
-  // to the clicked window or its frame; offered WM_TAKE_FOCUS, they leave the choice to the
-  // window, which ignores the offer, so the window the user types into keeps the focus. jwm
-  // alone, offered it, makes the clicked keyboard its active window, the one its Alt+F4 closes:
-  // there the input hint alone is the model that leaves everything to the application.
+  // No input (the form's "no activate" style), and WM_TAKE_FOCUS below: ICCCM's globally active
+  // model. Input False alone leaves the focus where it is under most window managers, but
+  // metacity, mutter and i3 then give it to the clicked window or its frame; offered
+  // WM_TAKE_FOCUS, they leave the choice to the window, which ignores the offer, so the window
+  // the user types into keeps the focus. jwm alone, offered it, makes the clicked keyboard its
+  // active window, the one its Alt+F4 closes: there the input hint alone is the model that
+  // leaves everything to the application.
   XWMHints wm{};
   wm.flags = InputHint | StateHint | WindowGroupHint;
-  wm.input = False;
+  wm.input = takesFocus ? True : False;
   wm.initial_state = NormalState;
-  wm.window_group = applicationWindow;
+  wm.window_group = applicationWindow_;
 
   XClassHint resource{const_cast<char*>(kResourceName), const_cast<char*>(kResourceClass)};
   // The caption as UTF8_STRING, as Xutf8TextListToTextProperty would make it, without loading
@@ -218,25 +227,47 @@ void X11FormWindow::PrepareToDraw() {
   if (painter_ != nullptr) return;
   Display* display = connection_.display();
   CreateHandCursorAreas();
-  buffer_ =
-      XCreatePixmap(display, window_, static_cast<unsigned>(width_), static_cast<unsigned>(height_),
-                    static_cast<unsigned>(DefaultDepth(display, connection_.screen())));
   // Copies from the buffer never miss: no GraphicsExpose or NoExpose event to wake up for.
   XGCValues values{};
   values.graphics_exposures = False;
   copyGc_ = XCreateGC(display, window_, GCGraphicsExposures, &values);
-  painter_ = std::make_unique<X11Painter>(connection_, buffer_);
+  painter_ = std::make_unique<X11Painter>(connection_);
+  HoldBuffer();
 }
 
-// The fonts wait until the window is shown: a second copy never starts fontconfig. The map
-// request goes out first, so the window manager frames and places the window while fontconfig
-// reads its configuration; with no background, nothing shows until the first complete paint.
+// The buffer is the window's size in the screen's pixels, more than the rest of what the server
+// holds for the keyboard; held only while used, it costs nothing between paints. A new one
+// starts out undefined, so only what a paint draws is copied from it.
+void X11FormWindow::HoldBuffer() {
+  if (buffer_ != None) return;
+  Display* display = connection_.display();
+  buffer_ =
+      XCreatePixmap(display, window_, static_cast<unsigned>(width_), static_cast<unsigned>(height_),
+                    static_cast<unsigned>(DefaultDepth(display, connection_.screen())));
+  bufferWhole_ = false;
+  painter_->Retarget(buffer_);
+}
+
+// The painter's pictures of the buffer would keep it alive in the server: they go first.
+void X11FormWindow::ReleaseBuffer() {
+  if (buffer_ == None) return;
+  painter_->Retarget(None);
+  XFreePixmap(connection_.display(), buffer_);
+  buffer_ = None;
+  bufferWhole_ = false;
+}
+
+// The fonts wait until the window is shown: a second copy never opens them. The map request goes
+// out first, so the window manager frames and places the window while the fonts are opened; with
+// no background, nothing shows until the first complete paint. What the painter asks of the
+// server comes after the fonts: window managers hold the server grabbed while they take a new
+// window in, and a question asked then would wait until they let it go.
 void X11FormWindow::Show() {
-  PrepareToDraw();
   ++mapRequests_;
   XMapWindow(connection_.display(), window_);
   XFlush(connection_.display());
   if (fonts_ == nullptr) fonts_ = std::make_unique<X11Fonts>(connection_, form_);
+  PrepareToDraw();
 }
 
 PixelRect X11FormWindow::Bounds(const TControl& control) const {
@@ -291,10 +322,15 @@ bool X11FormWindow::HandleEvent(const XEvent& event) {
   if (event.xany.window != window_) return false;
   switch (event.type) {
     case Expose:
-      exposed_ = true;
+      exposed_ = exposed_.United(
+          {event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height});
+      exposedOnce_ = true;
       break;
     case MapNotify:
       mappedOnce_ = true;
+      break;
+    case VisibilityNotify:
+      viewable_ = true;
       break;
     case ButtonPress:
       if (event.xbutton.button == Button1) Press(event.xbutton.x, event.xbutton.y);
@@ -329,49 +365,89 @@ PixelRect X11FormWindow::Place(const TControl& control) const {
 }
 
 // No two controls of the form overlap, so a control drawn again on the window's colour looks
-// exactly as it does when the whole form is drawn.
-PixelRect X11FormWindow::Repaint() {
+// exactly as it does when the whole form is drawn. An exposed part of a buffer that does not hold
+// the whole window is drawn again: its ground, and every control it touches.
+std::vector<PixelRect> X11FormWindow::Repaint(const PixelRect& exposed) {
   const Rgb ground = RgbOf(form_.Color);
   const Rgb text = RgbOf(form_.FontColor);
   const int line = std::max(1, connection_.Scaled(1));
   if (fonts_ == nullptr) return {};
   const bool all = dirty_.All();
-  if (all) painter_->Fill({0, 0, width_, height_}, ground);
-  int left = width_;
-  int top = height_;
-  int right = 0;
-  int bottom = 0;
+  std::vector<PixelRect> drawn;
+  if (all) {
+    painter_->Fill({0, 0, width_, height_}, ground);
+    drawn.push_back({0, 0, width_, height_});
+  } else if (!exposed.Empty()) {
+    painter_->Fill(exposed, ground);
+    drawn.push_back(exposed);
+    for (std::size_t index = 0; index < form_.Controls().size(); ++index) {
+      if (Place(ControlOf(form_.Controls()[index])).Overlaps(exposed)) dirty_.Mark(index);
+    }
+  }
   for (std::size_t index = 0; index < form_.Controls().size(); ++index) {
     if (!dirty_.IsMarked(index)) continue;
     const ControlRef& ref = form_.Controls()[index];
     const PixelRect bounds = Place(ControlOf(ref));
     if (bounds.x >= width_ || bounds.y >= height_) continue;
     painter_->BeginPart();
-    if (!all) painter_->Fill(bounds, ground);
+    if (!all) {
+      painter_->Fill(bounds, ground);
+      drawn.push_back(bounds);
+    }
     const bool held = &ref == pressed_ && pressedShownDown_;
     DrawControl(*painter_, *fonts_, ref, {bounds, held, line, connection_.scale(), ground, text});
-    left = std::min(left, bounds.x);
-    top = std::min(top, bounds.y);
-    right = std::max(right, bounds.x + bounds.width);
-    bottom = std::max(bottom, bounds.y + bounds.height);
   }
   painter_->Flush();
   dirty_.Clear();
-  if (all) return {0, 0, width_, height_};
-  left = std::max(left, 0);
-  top = std::max(top, 0);
-  return {left, top, std::min(right, width_) - left, std::min(bottom, height_) - top};
+  if (all) bufferWhole_ = true;
+  return drawn;
 }
 
+// Only what the buffer holds goes to the window: all of it where it holds the whole window, else
+// exactly the parts this paint drew, through a clip, in one copy.
 void X11FormWindow::PaintIfNeeded() {
-  if (painter_ == nullptr) return;
+  if (painter_ == nullptr || (!dirty_.Any() && exposed_.Empty())) return;
+  const PixelRect exposed = exposed_;
+  exposed_ = {};
+  HoldBuffer();
+  std::vector<PixelRect> drawn;
+  if (bufferWhole_) {
+    if (!exposed.Empty()) drawn.push_back(exposed);
+    if (dirty_.Any()) {
+      for (const PixelRect& part : Repaint({})) drawn.push_back(part);
+    }
+  } else {
+    drawn = Repaint(exposed);
+  }
   PixelRect changed{};
-  if (dirty_.Any()) changed = Repaint();
-  if (exposed_) changed = {0, 0, width_, height_};
-  exposed_ = false;
-  if (changed.width <= 0 || changed.height <= 0) return;
-  XCopyArea(connection_.display(), buffer_, window_, copyGc_, changed.x, changed.y,
-            static_cast<unsigned>(changed.width), static_cast<unsigned>(changed.height), changed.x,
-            changed.y);
-  if (arrow_ == None) DefineCursors();
+  std::vector<XRectangle> clip;
+  for (const PixelRect& part : drawn) {
+    const PixelRect cut = part.Clipped(width_, height_);
+    if (cut.Empty()) continue;
+    changed = changed.United(cut);
+    clip.push_back({static_cast<short>(cut.x), static_cast<short>(cut.y),
+                    static_cast<unsigned short>(cut.width),
+                    static_cast<unsigned short>(cut.height)});
+  }
+  Display* display = connection_.display();
+  if (!changed.Empty()) {
+    if (clip.size() > 1) {
+      XSetClipRectangles(display, copyGc_, 0, 0, clip.data(), static_cast<int>(clip.size()),
+                         Unsorted);
+    }
+    XCopyArea(display, buffer_, window_, copyGc_, changed.x, changed.y,
+              static_cast<unsigned>(changed.width), static_cast<unsigned>(changed.height),
+              changed.x, changed.y);
+    if (clip.size() > 1) XSetClipMask(display, copyGc_, None);
+    // The copy goes out before anything else is made ready: nothing else keeps it waiting.
+    XFlush(display);
+  }
+  // Before its first exposure the window is not shown yet, and the buffer waits with it: a copy
+  // made before the window manager mapped the window is lost, and the exposure that follows
+  // brings the one that shows.
+  if (!exposedOnce_) return;
+  const bool first = !onScreen_ && !changed.Empty();
+  onScreen_ = onScreen_ || !changed.Empty();
+  ReleaseBuffer();
+  if (first) DefineCursors();
 }

@@ -68,6 +68,12 @@ class X11FormWindow {
   ~X11FormWindow();
 
   Window Handle() const { return window_; }
+  // What the window manager reads of the window (its name, size, frame, icon, and whether it
+  // takes the focus: `takesFocus`, from the extended style the form set), written when the
+  // window is first to be shown: a copy that ends without showing it never writes them.
+  void WriteWindowManagerHints(bool takesFocus);
+  // Sizes the window again for the connection's scale, limited since the window was made.
+  void Rescale();
   void Show();
   // Shown but not yet mapped by the window manager. A window manager that is still starting
   // can drop the map request (openbox does), so the host asks again a few times while this holds.
@@ -81,15 +87,23 @@ class X11FormWindow {
   bool Destroyed() const { return destroyed_; }
   // Brings the window up to date with the model after the events at hand.
   void PaintIfNeeded();
+  // Whether a paint has reached the window on the screen.
+  bool OnScreen() const { return onScreen_; }
+  // Whether the window has been viewable, in its frame where there is one, and covered or not.
+  bool Viewable() const { return viewable_; }
 
  private:
-  void SetWindowManagerHints(Window applicationWindow);
   void PrepareToDraw();
   void CreateHandCursorAreas();
   void DefineCursors();
   void InvalidatePressed();
-  // Draws the marked controls into the buffer; returns the part of the window that changed.
-  PixelRect Repaint();
+  // Draws the marked controls, and the window's ground over `exposed`, into the buffer; returns
+  // the parts of the window drawn.
+  std::vector<PixelRect> Repaint(const PixelRect& exposed);
+  // Makes the buffer a paint draws into, or keeps the one that holds the whole window.
+  void HoldBuffer();
+  // Lets the buffer go once the window shows what it holds.
+  void ReleaseBuffer();
   PixelRect Place(const TControl& control) const;
   PixelRect Bounds(const TControl& control) const;
   const ControlRef* ClickableAt(int x, int y) const;
@@ -100,10 +114,15 @@ class X11FormWindow {
 
   X11Connection& connection_;
   TForm& form_;
+  Window applicationWindow_;
   int width_;
   int height_;
   Window window_ = None;
+  // Held only while a paint is drawn and until the window's first exposure: the server shows
+  // the window as copied, and a later exposure draws the exposed controls again.
   Pixmap buffer_ = None;
+  // The buffer holds the whole window as it is, not only what the last paint drew.
+  bool bufferWhole_ = false;
   GC copyGc_ = nullptr;
   Cursor arrow_ = None;
   Cursor hand_ = None;
@@ -114,9 +133,14 @@ class X11FormWindow {
   const ControlRef* pressed_ = nullptr;
   bool pressedShownDown_ = false;
   X11DirtyControls dirty_;
-  bool exposed_ = false;
+  // What the server exposed since the last paint, and whether it ever did: before the first
+  // exposure the window is not on the screen, and the first paint waits in the buffer for it.
+  PixelRect exposed_{};
+  bool exposedOnce_ = false;
+  bool onScreen_ = false;
   static constexpr int kMaxMapRequests = 40;
   int mapRequests_ = 0;
   bool mappedOnce_ = false;
+  bool viewable_ = false;
   bool destroyed_ = false;
 };

@@ -85,7 +85,7 @@ X11Host::X11Host(X11Connection& connection, X11InputServices& input, X11WindowSe
   WriteTextProperty(display, applicationWindow_, atoms.windowText, atoms.utf8String, "");
   WriteLongProperty(display, applicationWindow_, atoms.netWmPid, XA_CARDINAL,
                     {static_cast<long>(getpid())});
-  windows_.NameApplicationWindow(applicationWindow_);
+  windows_.NameApplicationWindow(applicationWindow_, "");
 }
 
 X11Host::~X11Host() {
@@ -97,12 +97,26 @@ X11Host::~X11Host() {
   XFlush(connection_.display());
 }
 
-// Where the form at its dpi's scale would not fit the work area in a generous frame, the window
-// manager is asked what frame it will draw (it tells that only of a window it can look at), and
-// where the window would be too large in that frame it is made again, smaller, before it is
-// shown: the keypad, the lamps and the close box stay on the screen.
+// The window is made bare: what the window manager reads of it, and the check that it fits the
+// screen, wait until it is first shown, so that a second copy, which only surfaces the first and
+// ends, makes the window and asks the server nothing about it.
 WindowHandle X11Host::CreateFormWindow(TForm& form) {
   formWindow_ = std::make_unique<X11FormWindow>(connection_, form, applicationWindow_);
+  form_ = &form;
+  windows_.KeepStyleUntilShown(formWindow_->Handle(), form.StayOnTop);
+  WriteLongProperty(connection_.display(), applicationWindow_, connection_.atoms().mainWindow,
+                    XA_WINDOW, {static_cast<long>(formWindow_->Handle())});
+  XFlush(connection_.display());
+  return formWindow_->Handle();
+}
+
+// Where the form at its dpi's scale would not fit the work area in a generous frame, the window
+// manager is asked what frame it will draw (it tells that only of a window it can look at), and
+// where the window would be too large in that frame it is made smaller before it is shown: the
+// keypad, the lamps and the close box stay on the screen.
+void X11Host::PrepareFirstShow(const TForm& form) {
+  const bool takesFocus = X11WindowServices::TakesFocus(windows_.TakeKeptStyle());
+  formWindow_->WriteWindowManagerHints(takesFocus);
   Display* display = connection_.display();
   const int screen = connection_.screen();
   const double scale = connection_.scale();
@@ -112,18 +126,10 @@ WindowHandle X11Host::CreateFormWindow(TForm& form) {
                                       RequestFrameExtents(display, screen, formWindow_->Handle()));
     if (fitting < scale) {
       connection_.LimitScale(fitting);
-      formWindow_ = std::make_unique<X11FormWindow>(connection_, form, applicationWindow_);
+      formWindow_->Rescale();
+      formWindow_->WriteWindowManagerHints(takesFocus);
     }
   }
-  if (connection_.CreationFailed()) {
-    throw std::runtime_error("the X display " + connection_.name() +
-                             " could not create the keyboard window");
-  }
-  form_ = &form;
-  WriteLongProperty(connection_.display(), applicationWindow_, connection_.atoms().mainWindow,
-                    XA_WINDOW, {static_cast<long>(formWindow_->Handle())});
-  XFlush(connection_.display());
-  return formWindow_->Handle();
 }
 
 // The watchers of the window, and what the window draws with, come with the first show: a
@@ -132,6 +138,7 @@ void X11Host::ShowFormWindow(TForm& form) {
   if (formWindow_ == nullptr) form.Handle();
   if (formWindow_ == nullptr) return;
   if (pointerPresence_ == nullptr) {
+    PrepareFirstShow(form);
     pointerPresence_ = std::make_unique<X11PointerPresence>(
         connection_.display(), formWindow_->Handle(), connection_.Scaled(form.ClientWidth),
         connection_.Scaled(form.ClientHeight),
@@ -144,8 +151,8 @@ void X11Host::ShowFormWindow(TForm& form) {
     }
   }
   formWindow_->Show();
-  // The paint buffer is made with the first show; a server that could not make it is told as
-  // the window's own failure was.
+  // The window, and the paint buffer made with the first show: a server that could not make
+  // either says so here.
   if (connection_.CreationFailed()) {
     throw std::runtime_error("the X display " + connection_.name() +
                              " could not create the keyboard window");
@@ -213,9 +220,18 @@ void X11Host::RunMessageLoop(TApplication& application) {
       InputLockStateChange(*form_);
     }
     if (formWindow_ != nullptr) formWindow_->PaintIfNeeded();
-    // What the window manager's events asked of the server comes after the paint they came with.
-    if (pointerPresence_ != nullptr) pointerPresence_->CatchUp();
-    if (windowFit_ != nullptr) windowFit_->CatchUp();
+    // Forked once the first paint is on the screen, the watchdog delays no part of the start,
+    // and few pages of the process are written after it and so copied.
+    if (formWindow_ != nullptr && formWindow_->OnScreen()) input_.StartWatchdog();
+    // What the window manager's events asked of the server comes after the paint they came with,
+    // and only once the window is viewable: until the window manager has mapped the window in
+    // its frame it may hold the server grabbed, and a question would keep the paint that shows
+    // waiting.
+    if (formWindow_ != nullptr && formWindow_->Viewable()) {
+      if (pointerPresence_ != nullptr) pointerPresence_->CatchUp();
+      if (windowFit_ != nullptr) windowFit_->CatchUp();
+      if (formWindow_->OnScreen()) input_.PrepareToSend();
+    }
     if (XPending(display) > 0) continue;
     ReleaseSpareEventQueue(display);
     WaitForInput(application);

@@ -50,6 +50,8 @@ class X11Host : public ApplicationHost {
   void ShowErrorMessage(const std::string& caption, const std::string& message) override;
 
  private:
+  // The window manager's hints and the fit to the screen, before the window is first shown.
+  void PrepareFirstShow(const TForm& form);
   void HandleEvent(XEvent& event);
   void WaitForInput(TApplication& application);
 

@@ -5,7 +5,6 @@
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "keys/pc_scan_codes.h"
 
@@ -243,13 +242,7 @@ X11InputServices::X11InputServices(Display* display, X11Watchdog* watchdog)
       keycodes_(X11Keycodes::Resolve(display)),
       locks_(display),
       watchdog_(watchdog) {
-  int event = 0;
-  int error = 0;
-  int major = 0;
-  int minor = 0;
-  if (!XTestQueryExtension(display_, &event, &error, &major, &minor)) {
-    throw std::runtime_error("the X server has no XTest extension to send keys with");
-  }
+  // XTest is there: the connection required it.
   int opcode = 0;
   int xkbError = 0;
   int xkbMajor = XkbMajorVersion;
@@ -266,6 +259,18 @@ X11InputServices::X11InputServices(Display* display, X11Watchdog* watchdog)
   // keymap), which moves the letters.
   XkbSelectEventDetails(display_, XkbUseCoreKbd, XkbStateNotify, XkbAllStateComponentsMask,
                         XkbModifierBaseMask | XkbGroupStateMask);
+}
+
+// libXtst sets up its view of the display on its first call; made here, the first key a user
+// sends does not wait for it.
+void X11InputServices::PrepareToSend() {
+  if (preparedToSend_) return;
+  preparedToSend_ = true;
+  int event = 0;
+  int error = 0;
+  int major = 0;
+  int minor = 0;
+  XTestQueryExtension(display_, &event, &error, &major, &minor);
 }
 
 X11InputServices::~X11InputServices() {

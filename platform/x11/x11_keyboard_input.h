@@ -140,10 +140,16 @@ class X11InputServices : public InputServices {
   // looked up again, as at start, and changes of the lock indicators and lock keys. Handles the
   // event if it is one of these; says whether it was.
   bool HandleEvent(XEvent& event);
+  // What sending keys needs that the first paint does not wait for: called once it is painted.
+  void PrepareToSend();
   // Whether a lock changed since the last call, by any hand.
   bool TakeLockChange() { return locks_.TakeChange(); }
   // Readable once the watchdog has ended; -1 without one.
   int WatchdogFd() const { return watchdog_ != nullptr ? watchdog_->ProcessFd() : -1; }
+  // Starts the watchdog once the keyboard is on the screen, and tells it of any key held before.
+  void StartWatchdog() {
+    if (watchdog_ != nullptr && watchdog_->Start()) held_.TellWatchdog();
+  }
   // The watchdog ended (killed by hand, say): a new one takes its place at once and learns what
   // the server holds, so a later end of the keyboard still leaves nothing held.
   void ReplaceWatchdog();
@@ -167,6 +173,7 @@ class X11InputServices : public InputServices {
   X11LockIndicators locks_;
   X11Watchdog* watchdog_;
   int xkbEventBase_ = -1;
+  bool preparedToSend_ = false;
   std::bitset<256> pressed_;
   X11HeldModifiers held_{display_, keycodes_, watchdog_};
 };

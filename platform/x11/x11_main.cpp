@@ -7,14 +7,15 @@
 
 #include "keyboard/program_entry.h"
 #include "platform/x11/x11_host.h"
+#include "platform/x11/x11_painter.h"
 #include "platform/x11/x11_window_services.h"
 #include "toolkit/application.h"
 
 int X11Main() {
   try {
-    // First, while nothing is open that the watchdog could inherit; and last to go, after the
-    // input services have released what they held.
+    // Last to go, after the input services have released what they held.
     X11Watchdog watchdog;
+    X11FontconfigStart fontconfig;
     X11Connection connection;
     RequireExtensions(connection);
     X11InputServices input(connection.display(), &watchdog);

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -35,15 +37,30 @@ std::vector<long> NetWmIconData() {
 namespace {
 
 constexpr std::uint32_t kOpaque = 0xFF000000;
+// Drawings held before the next part starts a new batch, and room for the part that passes it.
+constexpr std::size_t kMostHeld = 448;
+constexpr std::size_t kHeldRoom = 512;
 
 }  // namespace
 
-X11Painter::X11Painter(const X11Connection& connection, Drawable target)
-    : display_(connection.display()), target_(target), scale_(connection.scale()) {
+X11Painter::X11Painter(const X11Connection& connection)
+    : display_(connection.display()), scale_(connection.scale()) {
+  held_.reserve(kHeldRoom);
   const int screen = connection.screen();
-  gc_ = XCreateGC(display_, target_, 0, nullptr);
-  draw_ = XftDrawCreate(display_, target_, DefaultVisual(display_, screen),
+  gc_ = XCreateGC(display_, connection.root(), 0, nullptr);
+  draw_ = XftDrawCreate(display_, None, DefaultVisual(display_, screen),
                         DefaultColormap(display_, screen));
+}
+
+// Xft makes its picture of the drawable when it first draws there, and lets it go here.
+void X11Painter::Retarget(Drawable target) {
+  if (target == target_) return;
+  target_ = target;
+  XftDrawChange(draw_, target_);
+  if (targetPicture_ != None) XRenderFreePicture(display_, targetPicture_);
+  targetPicture_ = None;
+  if (target_ == None) return;
+  const int screen = DefaultScreen(display_);
   XRenderPictFormat* format = XRenderFindVisualFormat(display_, DefaultVisual(display_, screen));
   targetPicture_ = XRenderCreatePicture(display_, target_, format, 0, nullptr);
 }
@@ -59,7 +76,7 @@ X11Painter::~X11Painter() {
     XFreePixmap(display_, source.first);
   }
   for (auto& [colors, tile] : checkers_) XFreePixmap(display_, tile);
-  XRenderFreePicture(display_, targetPicture_);
+  if (targetPicture_ != None) XRenderFreePicture(display_, targetPicture_);
   XftDrawDestroy(draw_);
   XFreeGC(display_, gc_);
 }
@@ -124,18 +141,6 @@ XftColor* X11Painter::TextColor(Rgb color) {
 
 namespace {
 
-bool Overlap(const PixelRect& a, const PixelRect& b) {
-  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-
-PixelRect Union(const PixelRect& a, const PixelRect& b) {
-  if (a.width <= 0 || a.height <= 0) return b;
-  const int left = std::min(a.x, b.x);
-  const int top = std::min(a.y, b.y);
-  return {left, top, std::max(a.x + a.width, b.x + b.width) - left,
-          std::max(a.y + a.height, b.y + b.height) - top};
-}
-
 bool Within(const PixelRect& inner, const PixelRect& outer) {
   return inner.x >= outer.x && inner.y >= outer.y &&
          inner.x + inner.width <= outer.x + outer.width &&
@@ -155,7 +160,7 @@ void X11Painter::Hold(Drawing drawing) {
         drawing.kind == Kind::kFill && last.kind == Kind::kFill && last.color == drawing.color;
     drawing.stage = beside ? last.stage : last.stage + 1;
   }
-  partCover_ = Union(partCover_, drawing.rect);
+  partCover_ = partCover_.United(drawing.rect);
   held_.push_back(drawing);
 }
 
@@ -221,8 +226,13 @@ void X11Painter::DrawPicture(const Picture& picture, int x, int y) {
   Hold({Kind::kPicture, 0, 0, 0, {x, y, width, height}, nullptr, x, y, 0, 0, 0, &picture});
 }
 
+// The first paint of the keyboard is some 940 drawings; held all at once, with the order they
+// are sent in, they raised the peak of the process's memory by a quarter of a MiB. Sent in
+// batches of a few hundred, they lose few of their groups, and a Shift click's redraw still
+// goes in one.
 void X11Painter::BeginPart() {
   EndPart();
+  if (held_.size() >= kMostHeld) Flush();
 }
 
 // A part that overlaps one held before it is drawn after all of those.
@@ -230,7 +240,7 @@ void X11Painter::EndPart() {
   if (held_.size() == partStart_) return;
   const bool overlaps =
       std::any_of(heldCovers_.begin(), heldCovers_.end(),
-                  [&](const PixelRect& cover) { return Overlap(cover, partCover_); });
+                  [&](const PixelRect& cover) { return cover.Overlaps(partCover_); });
   if (overlaps) {
     Send(partStart_);
     held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(partStart_));
@@ -312,8 +322,8 @@ void X11Painter::SendOne(const Drawing& d) {
     case Kind::kChecker: {
       auto found = checkers_.find({d.color, d.second});
       if (found == checkers_.end()) {
-        const Pixmap tile =
-            XCreatePixmap(display_, target_, 2, 2, DefaultDepth(display_, DefaultScreen(display_)));
+        const Pixmap tile = XCreatePixmap(display_, DefaultRootWindow(display_), 2, 2,
+                                          DefaultDepth(display_, DefaultScreen(display_)));
         XSetFillStyle(display_, gc_, FillSolid);
         XSetForeground(display_, gc_, Pixel(d.color));
         XFillRectangle(display_, tile, gc_, 0, 0, 2, 2);
@@ -379,7 +389,7 @@ XRenderPicture X11Painter::Source(const Picture& picture) {
   }
   const auto width = static_cast<unsigned>(picture.width);
   const auto height = static_cast<unsigned>(picture.height);
-  const Pixmap pixmap = XCreatePixmap(display_, target_, width, height, 32);
+  const Pixmap pixmap = XCreatePixmap(display_, DefaultRootWindow(display_), width, height, 32);
   XImage* image = XCreateImage(display_, nullptr, 32, ZPixmap, 0,
                                reinterpret_cast<char*>(argb.data()), width, height, 32, 0);
   GC gc = XCreateGC(display_, pixmap, 0, nullptr);
@@ -413,6 +423,28 @@ constexpr double kLeastShrink = 0.8;
 
 }  // namespace
 
+namespace {
+
+std::thread fontconfigStart;
+
+void AwaitFontconfig() {
+  if (fontconfigStart.joinable()) fontconfigStart.join();
+}
+
+}  // namespace
+
+// A system that cannot start the thread has the set-up made by the first match, as without it.
+X11FontconfigStart::X11FontconfigStart() {
+  try {
+    fontconfigStart = std::thread([] { FcInit(); });
+  } catch (const std::system_error&) {
+  }
+}
+
+X11FontconfigStart::~X11FontconfigStart() {
+  if (fontconfigStart.joinable()) fontconfigStart.detach();
+}
+
 X11Fonts::X11Fonts(const X11Connection& connection, const TForm& form)
     : display_(connection.display()),
       screen_(connection.screen()),
@@ -421,6 +453,7 @@ X11Fonts::X11Fonts(const X11Connection& connection, const TForm& form)
       pixelSize_(std::abs(form.FontHeight) * connection.scale()),
       shownSize_(pixelSize_),
       scale_(connection.scale()) {
+  AwaitFontconfig();
   plain_ = Open(false, false, pixelSize_);
   // Type smaller than the layout's does not shrink in step with it: hinted to whole pixels, its
   // letters keep their width, and at 72 dpi even the condensed face fills "F10" to its bevels

@@ -23,6 +23,20 @@
 class TForm;
 class X11Connection;
 
+// Fontconfig's set-up, its configuration files parsed and its font caches loaded, is most of
+// the start's work and needs no X server: from this object's making it runs on a thread of its
+// own while the keyboard connects, builds its form and maps its window, and the fonts wait for
+// it before their first match. Nothing else calls fontconfig meanwhile. Where the fonts are
+// never opened (a second copy, which only surfaces the first), the process ends without waiting
+// for it.
+class X11FontconfigStart {
+ public:
+  X11FontconfigStart();
+  X11FontconfigStart(const X11FontconfigStart&) = delete;
+  X11FontconfigStart& operator=(const X11FontconfigStart&) = delete;
+  ~X11FontconfigStart();
+};
+
 // The program icon as _NET_WM_ICON holds it: for each full-colour image its width, its height
 // and its 0xAARRGGBB pixels, one long each.
 std::vector<long> NetWmIconData();
@@ -30,8 +44,9 @@ std::vector<long> NetWmIconData();
 // A rectangle in desktop pixels.
 using PixelRect = DrawRect;
 
-// Drawing on one drawable: filled rectangles, text, circles and the core's pictures, whose
-// ground colour stays undrawn. Colours and pictures are made on the server once and kept.
+// Drawing on a drawable of the screen's depth: filled rectangles, text, circles and the core's
+// pictures, whose ground colour stays undrawn. Colours and pictures are made on the server once
+// and kept, whatever is drawn on.
 //
 // What is drawn is held until Flush() and then sent in as few requests as give the same pixels:
 // the drawings of one part (from one BeginPart() to the next) keep their order, while the parts,
@@ -40,7 +55,8 @@ using PixelRect = DrawRect;
 // request each. Parts that do overlap are drawn one after the other, as they came.
 class X11Painter {
  public:
-  X11Painter(const X11Connection& connection, Drawable target);
+  // It draws on nothing until Retarget() names what to draw on.
+  explicit X11Painter(const X11Connection& connection);
   X11Painter(const X11Painter&) = delete;
   X11Painter& operator=(const X11Painter&) = delete;
   ~X11Painter();
@@ -54,6 +70,10 @@ class X11Painter {
   void Circle(const PixelRect& box, Rgb outline, Rgb fill, int lineWidth);
   // The picture at the desktop's scale with its top-left corner at (x, y).
   void DrawPicture(const Picture& picture, int x, int y);
+
+  // What is drawn from now on goes to `target`, of the screen's depth, or nowhere for None;
+  // nothing of the drawable before is held on the server.
+  void Retarget(Drawable target);
 
   // Starts a part: what follows may be drawn beside the parts before it where they do not overlap.
   void BeginPart();
@@ -87,11 +107,11 @@ class X11Painter {
   XRenderPicture Source(const Picture& picture);
 
   Display* display_;
-  Drawable target_;
+  Drawable target_ = None;
   double scale_;
   GC gc_;
   XftDraw* draw_;
-  XRenderPicture targetPicture_;
+  XRenderPicture targetPicture_ = None;
   std::unordered_map<Rgb, unsigned long> pixels_;
   std::unordered_map<Rgb, XftColor> textColors_;
   std::map<const Picture*, std::pair<Pixmap, XRenderPicture>> pictures_;

@@ -147,10 +147,15 @@ X11Watchdog::X11Watchdog() {
   // zombie: the keyboard waits for no process.
   signal(SIGPIPE, SIG_IGN);
   signal(SIGCHLD, SIG_IGN);
-  Start();
 }
 
 bool X11Watchdog::Start() {
+  if (started_) return false;
+  started_ = true;
+  return Fork();
+}
+
+bool X11Watchdog::Fork() {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) {
     std::fprintf(stderr,
@@ -183,7 +188,7 @@ bool X11Watchdog::Replace() {
   if (process_ >= 0) close(process_);
   pipe_ = -1;
   process_ = -1;
-  return Start();
+  return Fork();
 }
 
 void X11Watchdog::BeforeKeyDown(KeyCode keycode) {

@@ -6,20 +6,26 @@
 
 // A key pressed through XTest stays down after its client is gone, so a keyboard killed with a
 // toggle down would leave the whole desktop typing with Shift or Ctrl. The watchdog is a small
-// process in a session of its own, forked before anything is opened, that learns through a pipe
-// which modifier keys the keyboard holds. When the keyboard's process ends, however it ended, it
+// process in a session of its own, forked once the keyboard is first on the screen, keeping none of
+// the keyboard's files but its pipe, that learns through that pipe which modifier keys the
+// keyboard holds. When the keyboard's process ends, however it ended, it
 // releases those of them the server still has down, and ends. Only modifiers go through the
 // pipe: what is typed never leaves the keyboard.
 class X11Watchdog {
  public:
-  // Starts the watchdog. Without one (no process could be made) the keyboard runs as before.
+  // Readies the watchdog, which starts with the first call of Start().
   X11Watchdog();
   X11Watchdog(const X11Watchdog&) = delete;
   X11Watchdog& operator=(const X11Watchdog&) = delete;
   // Closes the pipe: the watchdog finds nothing held after a normal close, and ends.
   ~X11Watchdog();
 
-  // Readable once the watchdog's process has ended; -1 when that cannot be watched.
+  // Starts the watchdog unless it started before, and says whether it started now: once the
+  // keyboard is on the screen, as a copy that ends without showing its window holds no key.
+  // Without one (no process could be made) the keyboard runs as before.
+  bool Start();
+  // Readable once the watchdog's process has ended; -1 when that cannot be watched or before it
+  // started.
   int ProcessFd() const { return process_; }
   // Starts a new watchdog in place of one that ended; it knows of no held key until told.
   bool Replace();
@@ -31,9 +37,10 @@ class X11Watchdog {
   void AfterKeyUp(KeyCode keycode);
 
  private:
-  bool Start();
+  bool Fork();
   void Tell(KeyCode keycode, bool held);
 
   int pipe_ = -1;
   int process_ = -1;
+  bool started_ = false;
 };

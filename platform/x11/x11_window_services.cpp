@@ -33,8 +33,9 @@ void X11WindowServices::CreateTokenOwner() {
   }
 }
 
-void X11WindowServices::NameApplicationWindow(Window window) {
+void X11WindowServices::NameApplicationWindow(Window window, const std::string& text) {
   applicationWindow_ = window;
+  applicationText_ = text;
   if (tokenOwner_ == None) return;
   WriteLongProperty(connection_.display(), tokenOwner_, connection_.atoms().applicationWindow,
                     XA_WINDOW, {static_cast<long>(window)});
@@ -92,13 +93,20 @@ bool X11WindowServices::HandleTokenEvent(const XEvent& event) {
 bool X11WindowServices::SetWindowTextA(WindowHandle window, const char* text) {
   WriteTextProperty(connection_.display(), window, connection_.atoms().windowText,
                     connection_.atoms().utf8String, text == nullptr ? "" : text);
+  if (window == applicationWindow_ && applicationWindow_ != None) {
+    applicationText_ = text == nullptr ? "" : text;
+  }
   XFlush(connection_.display());
   return true;
 }
 
+// This process's own application window has the text it set last: read without a round trip.
 std::string X11WindowServices::GetWindowTextA(WindowHandle window) {
   std::string text =
-      ReadTextProperty(connection_.display(), window, connection_.atoms().windowText).value_or("");
+      window == applicationWindow_ && applicationWindow_ != None
+          ? applicationText_
+          : ReadTextProperty(connection_.display(), window, connection_.atoms().windowText)
+                .value_or("");
   if (text.size() > kMaxWindowText) text.resize(kMaxWindowText);
   return text;
 }
@@ -152,27 +160,42 @@ bool X11WindowServices::IsIconic(WindowHandle window) {
 
 // Mapping a minimized window asks its window manager to show it again.
 bool X11WindowServices::ShowWindow(WindowHandle window, int /*command*/) {
-  XMapRaised(connection_.display(), Target(window));
-  AskToSurface(window);
+  Surface(Target(window));
   return true;
 }
 
 // The window never takes the focus, so raising it is all that surfacing without activation asks.
 bool X11WindowServices::SetWindowPos(WindowHandle window, WindowHandle /*insertAfter*/, int /*x*/,
                                      int /*y*/, int /*cx*/, int /*cy*/, unsigned /*flags*/) {
-  XMapRaised(connection_.display(), Target(window));
-  AskToSurface(window);
+  Surface(Target(window));
   return true;
 }
 
-void X11WindowServices::AskToSurface(WindowHandle window) {
-  AskToRaiseAsPager(connection_.display(), Target(window), connection_.atoms().netActiveWindow);
+void X11WindowServices::Surface(Window target) {
+  XMapRaised(connection_.display(), target);
+  AskToRaiseAsPager(connection_.display(), target, connection_.atoms().netActiveWindow);
+}
+
+void X11WindowServices::KeepStyleUntilShown(Window window, bool stayOnTop) {
+  styleKeptOf_ = window;
+  keptStyle_ = kWsExNoActivate | (stayOnTop ? kWsExTopmost : 0);
+}
+
+long X11WindowServices::TakeKeptStyle() {
+  styleKeptOf_ = None;
+  return keptStyle_;
 }
 
 // Of the extended style only "no activate" means anything on X11: it is the window's input
-// hint, cleared so that the window manager never gives the window the keyboard focus.
+// hint, cleared so that the window manager never gives the window the keyboard focus. "Topmost"
+// is read from the window's state, never set.
 long X11WindowServices::SetWindowLongA(WindowHandle window, int index, long value) {
   if (index != kGwlExStyle) return 0;
+  if (window == styleKeptOf_ && styleKeptOf_ != None) {
+    const long previous = keptStyle_;
+    keptStyle_ = (value & kWsExNoActivate) | (keptStyle_ & kWsExTopmost);
+    return previous;
+  }
   Display* display = connection_.display();
   XWMHints* hints = XGetWMHints(display, window);
   XWMHints updated = hints != nullptr ? *hints : XWMHints{};

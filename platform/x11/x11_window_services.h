@@ -4,6 +4,8 @@
 
 #include <X11/Xlib.h>
 
+#include <string>
+
 #include "platform/x11/x11_connection.h"
 #include "toolkit/window_services.h"
 
@@ -29,9 +31,20 @@ class X11WindowServices : public WindowServices {
                     unsigned flags) override;
   long SetWindowLongA(WindowHandle window, int index, long value) override;
 
-  // The window another copy is to find: named on the token's owner window, so that a copy
-  // started beside this one reads where it is instead of looking at every top-level window.
-  void NameApplicationWindow(Window window);
+  // The window another copy is to find, with the text it was made with: named on the token's
+  // owner window, so that a copy started beside this one reads where it is instead of looking
+  // at every top-level window.
+  void NameApplicationWindow(Window window, const std::string& text);
+
+  // Until the keyboard window is first shown, its extended style stays here, and the window
+  // manager's hints that carry it are written with the others on that show: a copy that ends
+  // without showing its window asks nothing of the server for it. The window starts out taking
+  // no focus, and topmost where it is to stay on top.
+  void KeepStyleUntilShown(Window window, bool stayOnTop);
+  // The style kept for the window, which from now on is the server's to hold.
+  long TakeKeptStyle();
+  // Of an extended style, whether the window it is of takes the keyboard focus.
+  static bool TakesFocus(long style) { return (style & kWsExNoActivate) == 0; }
 
   // Answers another client's request for the token's contents, and takes the token back at once
   // when another client destroys its owner window or takes the selection; says whether the event
@@ -48,14 +61,17 @@ class X11WindowServices : public WindowServices {
   // window itself.
   Window Target(WindowHandle window) const;
   // Raises the keyboard window, restoring it when minimized, through the window manager.
-  void AskToSurface(WindowHandle window);
+  void Surface(Window target);
 
   X11Connection& connection_;
   Window tokenOwner_ = None;
   // The token this copy holds, None until the guard found it free.
   Atom heldToken_ = None;
   Window applicationWindow_ = None;
+  std::string applicationText_;
   // The owner window of the token another copy held when this one asked for it.
   Window otherOwner_ = None;
   std::uint32_t lastError_ = 0;
+  Window styleKeptOf_ = None;
+  long keptStyle_ = 0;
 };

@@ -213,7 +213,7 @@ class Strip(unittest.TestCase):
             _, keyboard = desk.start_keyboard()
             _, log = desk.start_sink()
             ground = keyboard.at(layout.client_size[0] - 2, layout.client_size[1] - 2)
-            desk.drag(left + 100, top + 10, -40, -310, steps=31)
+            desk.drag(left + 100, top + 10, -40, -310, steps=31, follow=(*ground, (0, 120, 215)))
             moved = (ground[0] - 40, ground[1] - 310)
             # Where it went: the strip follows the pointer step by step.
             poll(lambda: desk.pixel(*moved) == (0, 120, 215), what="the keyboard moved")

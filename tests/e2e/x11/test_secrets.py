@@ -42,6 +42,25 @@ def written_bytes(arguments):
     return codecs.escape_decode(PATH.search(arguments)[1])[0]
 
 
+def thread_ids(lines):
+    """The ids of the threads that clone() made in the trace, whose calls are their process's."""
+    threads, cloning = set(), set()
+    for line in lines:
+        pid, _, rest = line.partition(" ")
+        rest = rest.lstrip()
+        made = re.search(r"= (\d+)$", rest)
+        if re.match(r"clone3?\(", rest) and "CLONE_THREAD" in rest:
+            if made:
+                threads.add(int(made[1]))
+            else:
+                cloning.add(pid)
+        elif rest.startswith("<... clone") and pid in cloning:
+            cloning.discard(pid)
+            if made:
+                threads.add(int(made[1]))
+    return threads
+
+
 class Secrets(unittest.TestCase):
     def test_a_typing_session_writes_and_reads_nothing_of_its_own(self):
         with X11Desktop() as desk:
@@ -72,22 +91,26 @@ class Secrets(unittest.TestCase):
             desk.close_politely(keyboard.window)
             self.assertEqual(wait_for_exit(tracer, timeout=30), 0)
             with open(trace, encoding="utf-8", errors="replace") as lines:
-                calls = [CALL.match(line) for line in lines]
-        calls = [(int(m[1]), m[2], m[3]) for m in calls if m]
+                lines = lines.read().splitlines()
+        calls = [(int(m[1]), m[2], m[3]) for m in map(CALL.match, lines) if m]
 
         def path_of(arguments):
             found = PATH.search(arguments)
             path = found[1] if found else ""
             return "~" + path[len(home):] if path.startswith(home) else path
 
-        programs = {pid for pid, _, _ in calls}
+        # strace names each thread by its own id; the keyboard's threads are the keyboard.
+        programs = {pid for pid, _, _ in calls} - thread_ids(lines)
         self.assertEqual(len(programs), 2, "the keyboard and its watchdog")
-        display_sockets, watchdog_pipe = set(), None
+        # The watchdog's pipe is the one made just before the watchdog's process.
+        display_sockets, watchdog_pipe, last_pipe = set(), None, None
         for pid, name, arguments in calls:
             if name == "connect" and ".X11-unix/X" in arguments:
                 display_sockets.add(re.search(r"\[(\d+)", arguments)[1])
-            if name == "pipe2" and watchdog_pipe is None:
-                watchdog_pipe = re.search(r"pipe:\[(\d+)\]", arguments)[1]
+            if name == "pipe2":
+                last_pipe = re.search(r"pipe:\[(\d+)\]", arguments)[1]
+            if name in ("clone", "clone3") and watchdog_pipe is None:
+                watchdog_pipe = last_pipe
 
         opened, written, pipe_keycodes, faults = set(), set(), set(), []
         for pid, name, arguments in calls:

@@ -2,6 +2,7 @@
 
 import os
 import re
+import subprocess
 import unittest
 
 from harness.desktop import poll
@@ -32,6 +33,36 @@ class Window(unittest.TestCase):
 
     def client_pixel(self, x, y):
         return self.desk.pixel(*self.keyboard.at(x, y))
+
+    def client_area(self):
+        """The client area's pixels as the screen shows them, RGB bytes."""
+        x, y = self.keyboard.at(0, 0)
+        width, height = self.layout.client_size
+        return subprocess.run(["import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}",
+                               "-depth", "8", "rgb:-"], env=self.desk.env, capture_output=True,
+                              check=True, timeout=30).stdout
+
+    def assert_shows_again(self, before, what):
+        poll(lambda: self.client_area() == before, what=f"the keyboard as it was {what}")
+
+    # What the window shows after a paint of some keys, or after another window hid part of it,
+    # is the whole keyboard as it was: nothing of a part not drawn again comes through.
+    def test_repaints_and_exposures_show_the_keyboard_as_it_was(self):
+        self.desk.move_pointer(0, 0)
+        before = self.client_area()
+        self.keyboard.click("Button41")
+        self.assert_shows_again(before, "after a key click")
+        for _ in range(2):
+            self.keyboard.click("LeftShift")
+        self.assert_shows_again(before, "after Shift went down and up")
+        self.desk.move_pointer(0, 0)
+        width, height = self.layout.client_size
+        for x, y, w, h in ((width // 3, height // 4, width // 3, height // 2),  # keys and ground
+                           (-20, -20, width + 40, height + 40)):  # all of it
+            left, top = self.keyboard.at(x, y)
+            self.desk.run([setting("OSK_HOSTILE_CLIENT"), "cover", str(left), str(top), str(w),
+                           str(h)])
+            self.assert_shows_again(before, f"after a cover of {w}x{h}")
 
     def test_frame_corner_and_client_size_are_the_layouts(self):
         x, y, width, height = self.desk.geometry(self.window)
