@@ -42,6 +42,23 @@ def written_bytes(arguments):
     return codecs.escape_decode(PATH.search(arguments)[1])[0]
 
 
+def whole_calls(lines):
+    """The trace with each call on one line: strace splits a call that another thread's call
+    came in the middle of into its unfinished start and its resumed end."""
+    started, whole = {}, []
+    for line in lines:
+        unfinished = re.match(r"^(\d+) +(.*) <unfinished \.\.\.>$", line)
+        if unfinished:
+            started[unfinished[1]] = unfinished[2]
+            continue
+        resumed = re.match(r"^(\d+) +<\.\.\. \w+ resumed>(.*)$", line)
+        if resumed and resumed[1] in started:
+            whole.append(f"{resumed[1]} {started.pop(resumed[1])}{resumed[2]}")
+            continue
+        whole.append(line)
+    return whole
+
+
 def thread_ids(lines):
     """The ids of the threads that clone() made in the trace, whose calls are their process's."""
     threads, cloning = set(), set()
@@ -92,7 +109,7 @@ class Secrets(unittest.TestCase):
             self.assertEqual(wait_for_exit(tracer, timeout=30), 0)
             with open(trace, encoding="utf-8", errors="replace") as lines:
                 lines = lines.read().splitlines()
-        calls = [(int(m[1]), m[2], m[3]) for m in map(CALL.match, lines) if m]
+        calls = [(int(m[1]), m[2], m[3]) for m in map(CALL.match, whole_calls(lines)) if m]
 
         def path_of(arguments):
             found = PATH.search(arguments)
@@ -109,7 +126,8 @@ class Secrets(unittest.TestCase):
                 display_sockets.add(re.search(r"\[(\d+)", arguments)[1])
             if name == "pipe2":
                 last_pipe = re.search(r"pipe:\[(\d+)\]", arguments)[1]
-            if name in ("clone", "clone3") and watchdog_pipe is None:
+            if (name in ("clone", "clone3") and "CLONE_THREAD" not in arguments and
+                    watchdog_pipe is None):
                 watchdog_pipe = last_pipe
 
         opened, written, pipe_keycodes, faults = set(), set(), set(), []
