@@ -7,7 +7,6 @@
 
 #include "keyboard/program_entry.h"
 #include "platform/x11/x11_host.h"
-#include "platform/x11/x11_painter.h"
 #include "platform/x11/x11_window_services.h"
 #include "toolkit/application.h"
 
@@ -15,7 +14,6 @@ int X11Main() {
   try {
     // Last to go, after the input services have released what they held.
     X11Watchdog watchdog;
-    X11FontconfigStart fontconfig;
     X11Connection connection;
     RequireExtensions(connection);
     X11InputServices input(connection.display(), &watchdog);

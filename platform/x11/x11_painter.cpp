@@ -8,8 +8,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
-#include <system_error>
-#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -423,28 +421,6 @@ constexpr double kLeastShrink = 0.8;
 
 }  // namespace
 
-namespace {
-
-std::thread fontconfigStart;
-
-void AwaitFontconfig() {
-  if (fontconfigStart.joinable()) fontconfigStart.join();
-}
-
-}  // namespace
-
-// A system that cannot start the thread has the set-up made by the first match, as without it.
-X11FontconfigStart::X11FontconfigStart() {
-  try {
-    fontconfigStart = std::thread([] { FcInit(); });
-  } catch (const std::system_error&) {
-  }
-}
-
-X11FontconfigStart::~X11FontconfigStart() {
-  if (fontconfigStart.joinable()) fontconfigStart.detach();
-}
-
 X11Fonts::X11Fonts(const X11Connection& connection, const TForm& form)
     : display_(connection.display()),
       screen_(connection.screen()),
@@ -453,7 +429,6 @@ X11Fonts::X11Fonts(const X11Connection& connection, const TForm& form)
       pixelSize_(std::abs(form.FontHeight) * connection.scale()),
       shownSize_(pixelSize_),
       scale_(connection.scale()) {
-  AwaitFontconfig();
   plain_ = Open(false, false, pixelSize_);
   // Type smaller than the layout's does not shrink in step with it: hinted to whole pixels, its
   // letters keep their width, and at 72 dpi even the condensed face fills "F10" to its bevels

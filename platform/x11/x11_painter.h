@@ -23,20 +23,6 @@
 class TForm;
 class X11Connection;
 
-// Fontconfig's set-up, its configuration files parsed and its font caches loaded, is most of
-// the start's work and needs no X server: from this object's making it runs on a thread of its
-// own while the keyboard connects, builds its form and maps its window, and the fonts wait for
-// it before their first match. Nothing else calls fontconfig meanwhile. Where the fonts are
-// never opened (a second copy, which only surfaces the first), the process ends without waiting
-// for it.
-class X11FontconfigStart {
- public:
-  X11FontconfigStart();
-  X11FontconfigStart(const X11FontconfigStart&) = delete;
-  X11FontconfigStart& operator=(const X11FontconfigStart&) = delete;
-  ~X11FontconfigStart();
-};
-
 // The program icon as _NET_WM_ICON holds it: for each full-colour image its width, its height
 // and its 0xAARRGGBB pixels, one long each.
 std::vector<long> NetWmIconData();
