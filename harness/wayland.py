@@ -1,5 +1,5 @@
 """A private headless sway for the Wayland end-to-end tests, with its stock configuration; phoc
-and cage, two other wlroots compositors, the same way.
+and cage, two other wlroots compositors, and KDE's KWin the same way.
 
 sway refuses to run as root, so as root it runs as the unprivileged user `nobody`, in a runtime
 directory of its own; root's clients (the keyboard, the sink, the applications) connect to its
@@ -75,6 +75,8 @@ class SwayDesktop(Desktop):
         env = {"HOME": self.home, "XDG_RUNTIME_DIR": self.runtime, "PATH": os.environ["PATH"],
                "WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1",
                "LANG": os.environ.get("LANG", "C.UTF-8")}
+        env.update(self._compositor_env())
+        self.compositor_env = env
         # The test run's marker, so the check after the run sees sway and what it starts.
         if os.environ.get(MARKER):
             env[MARKER] = os.environ[MARKER]
@@ -102,6 +104,9 @@ class SwayDesktop(Desktop):
     def _command(self):
         return ["sway"]
 
+    def _compositor_env(self):
+        return {}
+
     def _configure(self):
         poll(lambda: "SWAYSOCK" in self.env, what="sway's IPC socket")
         self.swaymsg(f"output * resolution {self._mode()} scale {self.scale}")
@@ -110,6 +115,15 @@ class SwayDesktop(Desktop):
         """The output's size in pixels: the logical size, the same at every scale, times the
         scale."""
         return f"{round(self.width * self.scale)}x{round(self.height * self.scale)}"
+
+    def as_its_user(self, argv):
+        """A command run as the compositor's user, as on a desktop where the user's programs
+        and the compositor are one user's: cage's Xwayland lets no other user's client in, and
+        KWin tells which program a client is through its /proc, which another user's process
+        may not read."""
+        if os.geteuid() != 0:
+            return argv
+        return ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups", *argv]
 
     def _with_private_tmp(self, argv, as_root):
         """The compositor's session gets a /tmp of its own, this desktop's `tmp` folder, as
@@ -341,13 +355,6 @@ class CageDesktop(SwayDesktop):
     def _start_pointer(self):
         pass
 
-    def as_its_user(self, argv):
-        """A command run as the compositor's user, as on a desktop where the user's programs
-        and Xwayland are one user's: Xwayland lets no other user's client in."""
-        if os.geteuid() != 0:
-            return argv
-        return ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups", *argv]
-
     def x_display(self):
         """The X display of cage's Xwayland, from its lock in the session's own /tmp."""
         locks = poll(lambda: x_locks_of(self.private_tmp, self.sway.pid), what="cage's X lock")
@@ -367,3 +374,58 @@ def x_locks_of(folder, pid):
             except OSError:
                 pass
     return found
+
+
+class KWinDesktop(PhocDesktop):
+    """KDE Plasma's compositor KWin, headless (`--virtual`), with its stock configuration: no
+    configuration file of its own, its home, data and cache folders in this desktop's. KWin
+    gives fake input, the only way to type or click there, to a program that an installed
+    desktop entry names by its whole path and lists fake input for, read from KDE's service
+    cache: the keyboard's entry as installed, and one for the seat pointer, are put in the data
+    folder and the cache built for them before KWin starts. Debian's kwin_wayland carries a
+    file capability that containers may refuse to exec; it runs from a plain copy in the
+    desktop's folder, which has none."""
+
+    compositor = "KWin"
+
+    def _compositor_env(self):
+        return {"XDG_DATA_HOME": os.path.join(self.home, ".local", "share"),
+                "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+                "XDG_CACHE_HOME": os.path.join(self.home, ".cache")}
+
+    def _command(self):
+        env = self.compositor_env
+        applications = os.path.join(env["XDG_DATA_HOME"], "applications")
+        os.makedirs(applications)
+        # The keyboard's entry as installed, its program where this test runs it from.
+        with open(setting("OSK_WAYLAND_DESKTOP_ENTRY"), encoding="utf-8") as template:
+            keyboard = template.read().replace("@KEYBOARD_INSTALLED_PROGRAM@",
+                                               os.path.realpath(setting("OSK_WAYLAND_PROGRAM")))
+        pointer = ("[Desktop Entry]\nType=Application\nName=Wayland seat pointer\n"
+                   f"Exec={os.path.realpath(setting('OSK_WAYLAND_SEAT_POINTER'))}\n"
+                   "X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n")
+        for name, entry in (("onscreen-keyboard", keyboard), ("wayland-seat-pointer", pointer)):
+            with open(os.path.join(applications, f"{name}.desktop"), "w",
+                      encoding="utf-8") as file:
+                file.write(entry)
+        kwin = os.path.join(self.tmp, "kwin_wayland")
+        shutil.copy(shutil.which("kwin_wayland"), kwin)
+        if os.geteuid() == 0:
+            for folder, _, _ in os.walk(self.home):
+                os.chown(folder, NOBODY, NOBODY)
+        subprocess.run(self.as_its_user(["kbuildsycoca5", "--noincremental"]), env=env, cwd=self.home,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True,
+                       timeout=60)
+        return [kwin, "--virtual", "--no-lockscreen", "--width", str(self.width),
+                "--height", str(self.height), "--scale", str(self.scale),
+                "--socket", "wayland-kwin"]
+
+    def start(self, argv, **kwargs):
+        """Programs run as KWin's user (as_its_user), writing their files (the sink's log) as
+        that user."""
+        if os.geteuid() == 0:
+            os.chown(self.tmp, NOBODY, NOBODY)
+        return super().start(self.as_its_user(argv), **kwargs)
+
+    def pixel(self, x, y):
+        raise NotImplementedError("KWin offers grim no wlr-screencopy to read the screen with")

@@ -25,8 +25,9 @@ desktops=(fluxbox feh xfwm4 xfconf dbus-daemon dbus-x11 scrot x11-xkb-utils meta
 # wallpaper from sway-backgrounds), grim for the pixels, foot typed into, and Qt's Wayland backend
 # for featherpad (the GTK and Qt editors are among the desktops' packages above); Phosh's
 # compositor phoc, a second wlroots compositor, without Phosh itself (only recommended); cage, a
-# kiosk compositor that lets no client type.
-wayland=(sway sway-backgrounds grim foot qtwayland5 phoc cage)
+# kiosk compositor that lets no client type; KDE Plasma's compositor KWin, without Plasma, with
+# KDE's service cache builder (a dependency of it) that its fake-input grants are read from.
+wayland=(sway sway-backgrounds grim foot qtwayland5 phoc cage kwin-wayland)
 test=("${build[@]}" "${demo[@]}" libgtest-dev libbenchmark-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
       wine64 fonts-wine xterm clang-format strace dpkg-dev file libxdamage-dev libxres-dev
       "${desktops[@]}" "${wayland[@]}" nsis lintian appstream man-db)

@@ -62,22 +62,26 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
   return 2;
 }
 
+// Another process of the same user could otherwise open the X11 watchdog's pipe through
+// /proc/PID/fd and tell it to forget held keys, or read the keyboard's memory. The watchdog,
+// forked later, inherits this. The Wayland layer sets it itself, once connected.
+int UndumpableX11Main() {
+  prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+  return X11Main();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   OpenStandardFiles();
   if (const std::optional<int> exitCode = AnswerCommandLine(argc, argv)) return *exitCode;
-  // Another process of the same user could otherwise open the X11 watchdog's pipe through
-  // /proc/PID/fd and tell it to forget held keys, or read the keyboard's memory. The watchdog,
-  // forked later, inherits this.
-  prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
   // libwayland prints every request of a connection made while WAYLAND_DEBUG is set, the virtual
   // keyboard's keys among them, to stderr, which a session may keep in its journal: what is
   // typed must never be written anywhere, so the variable is dropped before any connection.
   unsetenv("WAYLAND_DEBUG");
   const char* forced = std::getenv(kOverride);
   const std::string choice = forced != nullptr ? forced : "";
-  if (choice == "x11") return X11Main();
+  if (choice == "x11") return UndumpableX11Main();
   if (choice == "wayland") return WaylandMain();
   if (!choice.empty()) {
     std::fprintf(stderr, "onscreen-keyboard: %s must be \"wayland\" or \"x11\", not \"%s\"\n",
@@ -97,5 +101,5 @@ int main(int argc, char** argv) {
                  "XWayland\n",
                  unavailable.c_str());
   }
-  return X11Main();
+  return UndumpableX11Main();
 }

@@ -2,6 +2,8 @@
 // and the application on this layer's services.
 #include "platform/wayland/wayland_main.h"
 
+#include <sys/prctl.h>
+
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -55,6 +57,11 @@ std::optional<int> WaylandMainIfAvailable(std::string& unavailable) {
   std::unique_ptr<WaylandConnection> connection;
   try {
     connection = std::make_unique<WaylandConnection>();
+    // No other process of the user's may read the keyboard's memory, which holds what is typed.
+    // Only now: KWin finds which program a client is, to grant it fake input, through the
+    // client's /proc/PID/exe, which an undumpable process hides from its own user; it has read
+    // it once the connection's first round trip is back.
+    prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
     unavailable = Missing(*connection);
   } catch (const std::exception& error) {
     unavailable = error.what();
