@@ -84,7 +84,7 @@ void Win32FormWindow::RegisterClass(HINSTANCE instance, HICON icon, HICON smallI
 }
 
 Win32FormWindow::Win32FormWindow(TForm& form, HINSTANCE instance, HWND applicationWindow)
-    : form_(form), faceName_(ScalableFaceFor(form.FontName)) {
+    : form_(form) {
   appearance_.groundColor = form.Color;
   appearance_.textColor = form.FontColor;
   appearance_.groundBrush = GroundBrushOf(form.Color);
@@ -93,8 +93,6 @@ Win32FormWindow::Win32FormWindow(TForm& form, HINSTANCE instance, HWND applicati
                       form.Left, form.Top, 0, 0, applicationWindow, nullptr, instance, this);
   // Only now is the monitor known, and with it the dpi to lay out for.
   appearance_.dpi = WindowDpi(window_);
-  appearance_.fonts.Create(faceName_, form.FontHeight, appearance_.dpi);
-  appearance_.buttonTheme.Open(window_);
   ApplyDpi(appearance_.dpi, POINT{form.Left, form.Top});
   KeepInsideWorkArea();
   ReceiveKeyboardInput(window_);
@@ -102,6 +100,11 @@ Win32FormWindow::Win32FormWindow(TForm& form, HINSTANCE instance, HWND applicati
 
 void Win32FormWindow::CreateControls() {
   if (!peers_.empty()) return;
+  // The face, the fonts and the style's button parts are only for the controls: a second copy,
+  // which ends before it shows, never looks up a font or loads the style.
+  faceName_ = ScalableFaceFor(form_.FontName);
+  appearance_.fonts.Create(faceName_, form_.FontHeight, appearance_.dpi);
+  appearance_.buttonTheme.Open(window_);
   // Each control is made where Place would put it, with its font: placing it again would only
   // repeat the move and invalidate it once more.
   for (const ControlRef& control : form_.Controls()) {
@@ -130,13 +133,14 @@ SIZE Win32FormWindow::OuterSize(UINT dpi) const {
 }
 
 void Win32FormWindow::ApplyDpi(UINT dpi, POINT origin) {
-  // The old fonts stay alive until every control has been given the new ones.
+  // The old fonts stay alive until every control has been given the new ones. Before the
+  // controls are made there are no fonts yet: they are made at the dpi of that time.
   Win32FormFonts previous;
-  if (dpi != appearance_.dpi) {
-    appearance_.dpi = dpi;
+  if (dpi != appearance_.dpi && !peers_.empty()) {
     previous = std::move(appearance_.fonts);
     appearance_.fonts.Create(faceName_, form_.FontHeight, dpi);
   }
+  appearance_.dpi = dpi;
   const SIZE size = OuterSize(dpi);
   SetWindowPos(window_, nullptr, origin.x, origin.y, size.cx, size.cy,
                SWP_NOZORDER | SWP_NOACTIVATE);
