@@ -80,11 +80,7 @@ class SwayDesktop(Desktop):
         # The test run's marker, so the check after the run sees sway and what it starts.
         if os.environ.get(MARKER):
             env[MARKER] = os.environ[MARKER]
-        argv = self._command()
-        if as_root:
-            argv = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups",
-                    *argv]
-        argv = self._with_private_tmp(argv, as_root)
+        argv = self._with_private_tmp(self.as_its_user(self._command()), as_root)
         # Its own session, so that what it starts (swaybar, swaybg, the bar's status loop) ends
         # with it.
         with open(os.path.join(self.tmp, "compositor.log"), "w") as log:

@@ -89,8 +89,11 @@ void Win32ButtonTheme::Close() {
 
 void Win32ButtonTheme::DrawPushButton(HDC dc, const RECT& face, bool pressed, bool lit,
                                       RECT& content) const {
+  DrawFace(dc, face, pressed ? kPressedState : lit ? kHotState : kNormalState, content);
+}
+
+void Win32ButtonTheme::DrawFace(HDC dc, const RECT& face, int state, RECT& content) const {
   const UxTheme& ux = Functions();
-  const int state = pressed ? kPressedState : lit ? kHotState : kNormalState;
   ux.drawBackground(theme_, dc, kPushButtonPart, state, &face, nullptr);
   if (FAILED(ux.contentRect(theme_, dc, kPushButtonPart, state, &face, &content))) content = face;
 }
@@ -103,13 +106,11 @@ void Win32ButtonTheme::DrawNativePushButton(HDC dc, const RECT& face, LRESULT bu
                     : (buttonState & BST_HOT) != 0    ? kHotState
                     : (buttonState & BST_FOCUS) != 0  ? kDefaultedState
                                                       : kNormalState;
-  const UxTheme& ux = Functions();
   RECT content = face;
-  if (FAILED(ux.contentRect(theme_, dc, kPushButtonPart, state, &face, &content))) content = face;
-  ux.drawBackground(theme_, dc, kPushButtonPart, state, &face, nullptr);
+  DrawFace(dc, face, state, content);
   if (text != nullptr) {
-    ux.drawText(theme_, dc, kPushButtonPart, state, text, lstrlenW(text),
-                DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP, 0, &content);
+    Functions().drawText(theme_, dc, kPushButtonPart, state, text, lstrlenW(text),
+                         DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP, 0, &content);
   }
 }
 

@@ -40,6 +40,9 @@ class Win32ButtonTheme {
                             const wchar_t* text) const;
 
  private:
+  // The style's push button face in `state`, and the part of it text goes in.
+  void DrawFace(HDC dc, const RECT& face, int state, RECT& content) const;
+
   void* theme_ = nullptr;
 };
 

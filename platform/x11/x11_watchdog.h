@@ -6,11 +6,11 @@
 
 // A key pressed through XTest stays down after its client is gone, so a keyboard killed with a
 // toggle down would leave the whole desktop typing with Shift or Ctrl. The watchdog is a small
-// process in a session of its own, forked once the keyboard is first on the screen, keeping none of
-// the keyboard's files but its pipe, that learns through that pipe which modifier keys the
-// keyboard holds. When the keyboard's process ends, however it ended, it
-// releases those of them the server still has down, and ends. Only modifiers go through the
-// pipe: what is typed never leaves the keyboard.
+// process in a session of its own, forked once the keyboard is first on the screen, keeping none
+// of the keyboard's files but its pipe, that learns through that pipe which modifier keys the
+// keyboard holds. When the keyboard's process ends, however it ended, it releases those of them
+// the server still has down, and ends. Only modifiers go through the pipe: what is typed never
+// leaves the keyboard.
 class X11Watchdog {
  public:
   // Readies the watchdog, which starts with the first call of Start().
