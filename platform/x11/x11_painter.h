@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -128,12 +129,16 @@ class X11Fonts {
   int TextWidth(XftFont* font, const std::string& text) const;
 
  private:
+  using TextWidths = std::function<int(const std::string&)>;
+  FcPattern* Match(bool bold, bool condensed, double pixelSize) const;
+  // Takes the match, which the font keeps.
+  XftFont* OpenMatch(FcPattern* match) const;
   XftFont* Open(bool bold, bool condensed, double pixelSize) const;
   XftFont* OpenCondensedOf(FcPattern* plainMatch, double pixelSize) const;
   std::string NoFontMessage() const;
   bool Crowds(const TForm& form, XftFont* font) const;
-  bool CrowdsAKey(const TForm& form, XftFont* font) const;
-  bool RunsLabelsTogether(const TForm& form, XftFont* font) const;
+  bool Crowds(const TForm& form, const TextWidths& textWidth) const;
+  bool RunsLabelsTogether(const TForm& form, const TextWidths& textWidth) const;
 
   Display* display_;
   int screen_;
