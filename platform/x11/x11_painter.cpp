@@ -3,6 +3,7 @@
 
 #include <X11/Xutil.h>
 #include <fontconfig/fcfreetype.h>
+#include <freetype/ftadvanc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -421,12 +422,12 @@ constexpr double kLeastCaptionInset = 3;
 
 constexpr double kLeastShrink = 0.8;
 
-// The advances Xft gives the glyphs of a matched face, read through FreeType alone: the plain face
-// that crowds the keys is never drawn with, and opened in Xft it stayed open, its file mapped and
-// its glyphs made and sent to the server, as Xft keeps the last fonts closed for their next use.
-// Only what Xft measures in one clear way is measured here (an outline face without strikes, drawn
-// upright, neither emboldened nor of fixed pitch); for anything else Usable() is false. The face
-// and its library are let go with this object.
+// The advances Xft gives the glyphs of a matched face, or bounds of them, read through FreeType
+// alone: the plain face that crowds the keys is never drawn with, and opened in Xft it stayed
+// open, its file mapped and its glyphs made and sent to the server, as Xft keeps the last fonts
+// closed for their next use. Only what Xft measures in one clear way is measured here (an outline
+// face without strikes, drawn upright, neither emboldened nor of fixed pitch); for anything else
+// Usable() is false. The face and its library are let go with this object.
 class MatchAdvances {
  public:
   explicit MatchAdvances(FcPattern* match) {
@@ -480,17 +481,20 @@ class MatchAdvances {
   // False also once a glyph would not load, where Xft would measure it otherwise.
   bool Usable() const { return usable_; }
 
+  // Bounds of what Width() gives, from the glyphs' unhinted advances where FreeType reads those
+  // from the font's tables alone: unhinted, or hinted lightly, which rounds an advance to whole
+  // pixels and changes it no further. That costs no hinting, which for the first glyph of a face
+  // prepares the whole face. Nothing where FreeType would have to load the glyphs, or for a face
+  // its native hints decide alone.
+  std::optional<int> Least(const std::string& text) { return Bound(text, -1); }
+  std::optional<int> Most(const std::string& text) { return Bound(text, +1); }
+
   // The text's advance as XftTextExtentsUtf8 gives it: the glyphs up to the first byte that is
   // not UTF-8, a character the face lacks as glyph 0, each advance rounded to whole pixels.
   int Width(const std::string& text) {
-    const auto* bytes = reinterpret_cast<const FcChar8*>(text.data());
-    int left = static_cast<int>(text.size());
     int width = 0;
-    FcChar32 character = 0;
-    for (int used = 0; usable_ && left > 0 && (used = FcUtf8ToUcs4(bytes, &character, left)) > 0;
-         bytes += used, left -= used) {
-      const FT_UInt glyph =
-          FcCharSetHasChar(charset_, character) ? FcFreeTypeCharIndex(face_, character) : 0;
+    for (const FT_UInt glyph : Glyphs(text)) {
+      if (!usable_) break;
       auto known = advances_.find(glyph);
       if (known == advances_.end()) {
         if (FT_Load_Glyph(face_, glyph, loadFlags_) != 0) {
@@ -506,6 +510,41 @@ class MatchAdvances {
   }
 
  private:
+  std::vector<FT_UInt> Glyphs(const std::string& text) const {
+    std::vector<FT_UInt> glyphs;
+    const auto* bytes = reinterpret_cast<const FcChar8*>(text.data());
+    int left = static_cast<int>(text.size());
+    FcChar32 character = 0;
+    for (int used = 0; left > 0 && (used = FcUtf8ToUcs4(bytes, &character, left)) > 0;
+         bytes += used, left -= used) {
+      glyphs.push_back(FcCharSetHasChar(charset_, character) ? FcFreeTypeCharIndex(face_, character)
+                                                             : 0);
+    }
+    return glyphs;
+  }
+
+  // How near a half pixel an unhinted advance may round either way once hinted: it is rounded
+  // from 26.6 pixels, and FreeType reads it in 16.16.
+  static constexpr double kNearHalf = 1.0 / 32;
+
+  std::optional<int> Bound(const std::string& text, int side) {
+    if (!usable_ || FT_IS_TRICKY(face_)) return std::nullopt;
+    int width = 0;
+    for (const FT_UInt glyph : Glyphs(text)) {
+      FT_Fixed advance = 0;  // 16.16 pixels
+      if (FT_Get_Advance(face_, glyph, loadFlags_ | FT_ADVANCE_FLAG_FAST_ONLY, &advance) != 0) {
+        return std::nullopt;
+      }
+      // Rounded to whole pixels as the hinted advance is, unless so near a half that the
+      // hinted one may round the other way.
+      const double pixels = static_cast<double>(advance) / 65536;
+      const double below = std::floor(pixels);
+      const bool nearHalf = std::abs(pixels - below - 0.5) < kNearHalf;
+      width += static_cast<int>(nearHalf ? (side < 0 ? below : below + 1) : std::round(pixels));
+    }
+    return width;
+  }
+
   // The load flags Xft takes from a match of an outline face drawn upright.
   static FT_Int32 XftLoadFlags(FcPattern* match) {
     FcBool antialias = FcTrue;
@@ -565,15 +604,7 @@ X11Fonts::X11Fonts(const X11Connection& connection, const TForm& form)
   // Only a face that is drawn with is opened in Xft: whether the plain match crowds the keys is
   // read through FreeType where that gives Xft's answer, and asked of Xft's font where not.
   FcPattern* plainMatch = Match(false, false, pixelSize_);
-  std::optional<bool> crowds;
-  if (plainMatch != nullptr) {
-    MatchAdvances advances(plainMatch);
-    int measured = 0;
-    const bool found = advances.Usable() && Crowds(form, [&](const std::string& text) {
-                         return ++measured > kMostMeasuredOutsideXft ? 0 : advances.Width(text);
-                       });
-    if (advances.Usable() && measured <= kMostMeasuredOutsideXft) crowds = found;
-  }
+  std::optional<bool> crowds = plainMatch != nullptr ? MatchCrowds(form, plainMatch) : std::nullopt;
   if (!crowds.has_value()) {
     if (plainMatch != nullptr) plain_ = OpenMatch(FcPatternDuplicate(plainMatch));
     crowds = Crowds(form, plain_);
@@ -600,6 +631,33 @@ X11Fonts::X11Fonts(const X11Connection& connection, const TForm& form)
   }
   if (plainMatch != nullptr) FcPatternDestroy(plainMatch);
   if (plain_ == nullptr) throw std::runtime_error(NoFontMessage());
+}
+
+// As more width crowds more, the face crowds if it does at its least widths and fits if it does
+// at its most; only between the two are its glyphs hinted and measured exactly, and only as far
+// as the keys likeliest to crowd.
+std::optional<bool> X11Fonts::MatchCrowds(const TForm& form, FcPattern* match) const {
+  MatchAdvances advances(match);
+  bool bounded = true;
+  const auto within = [&bounded](std::optional<int> width) {
+    bounded = bounded && width.has_value();
+    return width.value_or(0);
+  };
+  if (Crowds(form, [&](const std::string& text) { return within(advances.Least(text)); }) &&
+      bounded) {
+    return true;
+  }
+  if (bounded &&
+      !Crowds(form, [&](const std::string& text) { return within(advances.Most(text)); }) &&
+      bounded) {
+    return false;
+  }
+  int measured = 0;
+  const bool found = advances.Usable() && Crowds(form, [&](const std::string& text) {
+                       return ++measured > kMostMeasuredOutsideXft ? 0 : advances.Width(text);
+                     });
+  if (!advances.Usable() || measured > kMostMeasuredOutsideXft) return std::nullopt;
+  return found;
 }
 
 std::string X11Fonts::NoFontMessage() const {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -138,6 +139,8 @@ class X11Fonts {
   std::string NoFontMessage() const;
   bool Crowds(const TForm& form, XftFont* font) const;
   bool Crowds(const TForm& form, const TextWidths& textWidth) const;
+  // Whether the face of `match` crowds the form, or nothing where only Xft's font can tell.
+  std::optional<bool> MatchCrowds(const TForm& form, FcPattern* match) const;
   bool RunsLabelsTogether(const TForm& form, const TextWidths& textWidth) const;
 
   Display* display_;
