@@ -613,16 +613,29 @@ X11Fonts::X11Fonts(const X11Connection& connection, const TForm& form)
   // letters keep their width, and at 72 dpi even the condensed face fills "F10" to its bevels
   // and runs "Caps" into "Scroll". There, the condensed face a pixel smaller at a time, down to
   // four fifths of the size.
+  // A size that a smaller one may follow is measured before it is opened, as the plain face is.
   if (*crowds) {
     const double least = scale_ < 1 ? kLeastShrink * pixelSize_ : pixelSize_;
+    FcPattern* passed = nullptr;  // the last size found to crowd, kept in case none smaller opens
+    double passedSize = 0;
     for (double size = pixelSize_; size >= least; size -= 1) {
-      XftFont* condensed = OpenCondensedOf(plainMatch, size);
+      FcPattern* match = CondensedMatchOf(plainMatch, size);
+      if (match == nullptr) break;
+      if (size - 1 >= least && MatchCrowds(form, match).value_or(false)) {
+        if (passed != nullptr) FcPatternDestroy(passed);
+        passed = match;
+        passedSize = size;
+        continue;
+      }
+      XftFont* condensed = OpenMatch(match);
       if (condensed == nullptr) break;
-      if (plain_ != nullptr) XftFontClose(display_, plain_);
-      plain_ = condensed;
-      condensed_ = true;
-      shownSize_ = size;
+      UseCondensed(condensed, size);
+      if (passed != nullptr) FcPatternDestroy(passed);
+      passed = nullptr;
       if (!Crowds(form, plain_)) break;
+    }
+    if (passed != nullptr) {
+      if (XftFont* condensed = OpenMatch(passed)) UseCondensed(condensed, passedSize);
     }
   }
   if (plain_ == nullptr && plainMatch != nullptr) {
@@ -658,6 +671,13 @@ std::optional<bool> X11Fonts::MatchCrowds(const TForm& form, FcPattern* match) c
                      });
   if (!advances.Usable() || measured > kMostMeasuredOutsideXft) return std::nullopt;
   return found;
+}
+
+void X11Fonts::UseCondensed(XftFont* font, double pixelSize) {
+  if (plain_ != nullptr) XftFontClose(display_, plain_);
+  plain_ = font;
+  condensed_ = true;
+  shownSize_ = pixelSize;
 }
 
 std::string X11Fonts::NoFontMessage() const {
@@ -724,13 +744,13 @@ int IntegerOf(FcPattern* pattern, const char* object) {
 // every font of the system a second time. Anything less clear (two faces as near, a variable
 // font, a face of fixed sizes, which pixel size would choose before width, a plain face of another
 // weight or slant) asks fontconfig.
-XftFont* X11Fonts::OpenCondensedOf(FcPattern* plainMatch, double pixelSize) const {
+FcPattern* X11Fonts::CondensedMatchOf(FcPattern* plainMatch, double pixelSize) const {
   FcChar8* family = nullptr;
   if (plainMatch == nullptr ||
       FcPatternGetString(plainMatch, FC_FAMILY, 0, &family) != FcResultMatch ||
       IntegerOf(plainMatch, FC_WEIGHT) != FC_WEIGHT_REGULAR ||
       IntegerOf(plainMatch, FC_SLANT) != FC_SLANT_ROMAN) {
-    return Open(false, true, pixelSize);
+    return Match(false, true, pixelSize);
   }
   FcPattern* face = nullptr;
   int nearest = 0;
@@ -744,7 +764,7 @@ XftFont* X11Fonts::OpenCondensedOf(FcPattern* plainMatch, double pixelSize) cons
       FcBool scalable = FcFalse;
       if ((FcPatternGetBool(font, FC_VARIABLE, 0, &variable) == FcResultMatch && variable) ||
           FcPatternGetBool(font, FC_SCALABLE, 0, &scalable) != FcResultMatch || !scalable) {
-        return Open(false, true, pixelSize);
+        return Match(false, true, pixelSize);
       }
       if (IntegerOf(font, FC_SLANT) != FC_SLANT_ROMAN ||
           IntegerOf(font, FC_WEIGHT) != FC_WEIGHT_REGULAR) {
@@ -760,21 +780,18 @@ XftFont* X11Fonts::OpenCondensedOf(FcPattern* plainMatch, double pixelSize) cons
       }
     }
   }
-  if (face == nullptr || tied) return Open(false, true, pixelSize);
+  if (face == nullptr || tied) return Match(false, true, pixelSize);
   // The request as XftFontOpen makes it, then as its match prepares the chosen face.
   FcPattern* request =
       FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family_.c_str(), FC_PIXEL_SIZE, FcTypeDouble,
                      pixelSize, FC_WEIGHT, FcTypeInteger, FC_WEIGHT_REGULAR, FC_WIDTH,
                      FcTypeInteger, FC_WIDTH_CONDENSED, nullptr);
-  if (request == nullptr) return Open(false, true, pixelSize);
+  if (request == nullptr) return Match(false, true, pixelSize);
   FcConfigSubstitute(nullptr, request, FcMatchPattern);
   XftDefaultSubstitute(display_, screen_, request);
   FcPattern* prepared = FcFontRenderPrepare(nullptr, request, face);
   FcPatternDestroy(request);
-  if (prepared == nullptr) return Open(false, true, pixelSize);
-  XftFont* font = XftFontOpenPattern(display_, prepared);
-  if (font == nullptr) FcPatternDestroy(prepared);
-  return font;
+  return prepared != nullptr ? prepared : Match(false, true, pixelSize);
 }
 
 int X11Fonts::TextWidth(XftFont* font, const std::string& text) const {

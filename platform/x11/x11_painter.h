@@ -135,7 +135,9 @@ class X11Fonts {
   // Takes the match, which the font keeps.
   XftFont* OpenMatch(FcPattern* match) const;
   XftFont* Open(bool bold, bool condensed, double pixelSize) const;
-  XftFont* OpenCondensedOf(FcPattern* plainMatch, double pixelSize) const;
+  FcPattern* CondensedMatchOf(FcPattern* plainMatch, double pixelSize) const;
+  // The keys are drawn in `font`, at `pixelSize`, from now on.
+  void UseCondensed(XftFont* font, double pixelSize);
   std::string NoFontMessage() const;
   bool Crowds(const TForm& form, XftFont* font) const;
   bool Crowds(const TForm& form, const TextWidths& textWidth) const;
