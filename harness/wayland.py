@@ -278,6 +278,9 @@ class SwayDesktop(Desktop):
         width, height = self.layout.client_size
         return left, top + STRIP_HEIGHT, width, height
 
+    def hand_over(self, path):
+        """Makes a file the test wrote its applications' own."""
+
     def keyboard_shown_at(self, left, top):
         """Whether the keyboard's surface shows with its corner at (left, top): the client
         area's ground, the form's blue, at its far corner."""
@@ -499,6 +502,14 @@ class KWinDesktop(PhocDesktop):
                     reports.append(json.loads(report))
         return [report for report in reports if app is None or report["app"] == app]
 
+    def focused_app(self):
+        """The application id of the window KWin activated last, once it is mapped (KWin may
+        activate a window before it shows, and keys reach it only once shown), or None."""
+        reports = self.window_reports()
+        activated = [r["app"] for r in reports if r["event"] == "activated"]
+        mapped = {r["app"] for r in reports if r["event"] == "added"}
+        return activated[-1] if activated and activated[-1] in mapped else None
+
     def keyboard_frame(self):
         """Where KWin last had the keyboard's window: (x, y, width, height)."""
         last = self.window_reports(self.KEYBOARD_APP)[-1]
@@ -517,6 +528,18 @@ class KWinDesktop(PhocDesktop):
             if process.poll() is not None:
                 raise RuntimeError(f"the keyboard ended at start ({process.returncode})")
         return process, keyboard
+
+    def hand_over(self, path):
+        if os.geteuid() == 0:
+            os.chown(path, NOBODY, NOBODY)
+
+    def application_env(self, session_bus=False):
+        """As on sway, the applications' home and runtime directory their user's: KWin's."""
+        env = super().application_env(session_bus)
+        if os.geteuid() == 0:
+            for folder in (env["HOME"], env["XDG_RUNTIME_DIR"]):
+                os.chown(folder, NOBODY, NOBODY)
+        return env
 
     def start(self, argv, **kwargs):
         """Programs run as KWin's user (as_its_user), writing their files (the sink's log) as

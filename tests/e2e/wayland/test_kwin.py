@@ -2,13 +2,15 @@
 keyboard and the seat pointer, run as KWin's user as on a Plasma desktop, are each granted fake
 input through their desktop entries, and the keyboard's memory stays closed to that user. It
 shows as an on-screen display of KWin's own shell, which KWin never activates: sway's cases of
-typing, toggles, locks, copies, the strip and every end run again here, the lamps unread (KWin
-offers no wlr-screencopy), and what KWin did is told by a script of ours it runs."""
+typing, toggles, locks, copies, the strip, the scales and every end run again here, the lamps
+unread (KWin offers no wlr-screencopy), and a GTK editor is typed into; what KWin did is told
+by a script of ours it runs."""
 
 import os
 import subprocess
 import unittest
 
+import test_applications
 import test_sway
 from harness.desktop import poll
 from harness.wayland import STRIP_HEIGHT, KWinDesktop
@@ -52,6 +54,17 @@ class Typing(test_sway.Typing):
         self.log.wait_for_keys(before + 2)
         activated = [r["app"] for r in self.desk.window_reports() if r["event"] == "activated"]
         self.assertEqual(set(activated), {SINK_APP})
+
+
+class Applications(test_applications.Applications):
+    """A GTK editor on its Wayland backend. foot 1.13 ends with SIGFPE at its start on KWin's
+    virtual output. FeatherPad (Qt 5) loses what is typed in the first moments after KWin has
+    shown and activated it (a third of a second later it all arrives), and nothing KWin tells
+    marks the moment it is ready."""
+
+    desktop = KWinDesktop
+    test_foot_reads_the_line_and_ctrl_c_interrupts_sleep = None
+    test_a_qt_editor = None
 
 
 class Fullscreen(unittest.TestCase):
