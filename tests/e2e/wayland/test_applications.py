@@ -25,8 +25,10 @@ open(marker, "a").write("sleep %d\\n" % sleeper.returncode)
 
 
 class Applications(unittest.TestCase):
+    desktop = SwayDesktop
+
     def setUp(self):
-        self.desk = SwayDesktop().__enter__()
+        self.desk = self.desktop().__enter__()
         self.addCleanup(self.desk.__exit__, None, None, None)
         _, self.keyboard = self.desk.start_keyboard()
         self.enter = next(name for name, row in self.keyboard.layout.controls.items()
@@ -58,6 +60,7 @@ class Applications(unittest.TestCase):
     def edit_and_save(self, argv, app_id, session_bus=False):
         path = os.path.join(self.desk.tmp, "typed.txt")
         open(path, "w").close()
+        self.desk.hand_over(path)
         self.desk.start(argv + [path], env=self.desk.application_env(session_bus))
         poll(lambda: self.desk.focused_app() == app_id, timeout=20, what=f"{app_id} focused")
         self.keyboard.type(SENTENCE + " ")
