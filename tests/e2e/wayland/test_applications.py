@@ -8,18 +8,18 @@ from harness.desktop import poll
 from harness.wayland import SwayDesktop
 
 SENTENCE = "Hi, There! <a&b> {c|d} \"e\" 50% ~f_g"
-# A line read by foot's program, then a sleep that only Ctrl+C ends.
-FOOT_PROGRAM = """import subprocess, sys
+# A line read by foot's program, then a sleep that only Ctrl+C ends. The program itself ignores
+# the interrupt once the sleep runs: interrupted inside its wait, Python can lose the status of
+# a child it has just reaped, and read the sleep's end as 0.
+FOOT_PROGRAM = """import signal, subprocess, sys
 marker = sys.argv[1]
 open(marker, "w").write("ready\\n")
 line = input()
 open(marker, "a").write("line " + line + "\\n")
 sleeper = subprocess.Popen(["sleep", "60"])
+signal.signal(signal.SIGINT, signal.SIG_IGN)
 open(marker, "a").write("sleeping\\n")
-try:
-    sleeper.wait()
-except KeyboardInterrupt:
-    sleeper.wait()
+sleeper.wait()
 open(marker, "a").write("sleep %d\\n" % sleeper.returncode)
 """
 
