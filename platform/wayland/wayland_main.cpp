@@ -31,8 +31,12 @@ std::string Missing(const WaylandConnection& connection) {
            " offers no way for a client to type (neither zwp_virtual_keyboard_manager_v1 "
            "nor org_kde_kwin_fake_input)";
   }
-  if (connection.layerShell() == nullptr) {
-    return at + " offers no zwlr_layer_shell_v1 to show the keyboard above the windows";
+  const bool plasmaShell =
+      connection.plasmaShell() != nullptr && connection.windowManager() != nullptr;
+  if (connection.layerShell() == nullptr && !plasmaShell) {
+    return at +
+           " offers neither zwlr_layer_shell_v1 nor org_kde_plasma_shell to show the keyboard "
+           "above the windows";
   }
   if (connection.seat() == nullptr || connection.compositor() == nullptr ||
       connection.shm() == nullptr) {
