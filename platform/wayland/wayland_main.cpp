@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "keyboard/program_entry.h"
 #include "platform/wayland/wayland_connection.h"
@@ -43,10 +45,6 @@ std::string Missing(const WaylandConnection& connection) {
   return "";
 }
 
-}  // namespace
-
-namespace {
-
 int Run(WaylandConnection& connection) {
   WaylandInputServices input(connection);
   WaylandWindowServices windows(connection.name());
@@ -55,9 +53,8 @@ int Run(WaylandConnection& connection) {
   return ProgramEntry(application);
 }
 
-}  // namespace
-
-std::optional<int> WaylandMainIfAvailable(std::string& unavailable) {
+// The status of the keyboard run, or nothing with `unavailable` saying why it was not.
+std::optional<int> RunIfAvailable(std::string& unavailable) {
   std::unique_ptr<WaylandConnection> connection;
   try {
     connection = std::make_unique<WaylandConnection>();
@@ -80,9 +77,17 @@ std::optional<int> WaylandMainIfAvailable(std::string& unavailable) {
   }
 }
 
-int WaylandMain() {
-  std::string unavailable;
-  if (const std::optional<int> status = WaylandMainIfAvailable(unavailable)) return *status;
-  std::fprintf(stderr, "onscreen-keyboard: %s\n", unavailable.c_str());
-  return 1;
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) int onscreen_keyboard_wayland_main(
+    char* unavailable, size_t size) {
+  // No exception may leave the module: the program's own runtime could not catch it.
+  std::string why;
+  try {
+    if (const std::optional<int> status = RunIfAvailable(why)) return *status;
+  } catch (...) {
+    why = "the Wayland layer failed before it could start";
+  }
+  if (size > 0) std::snprintf(unavailable, size, "%s", why.c_str());
+  return kWaylandUnavailable;
 }
