@@ -62,13 +62,18 @@ class Typing(unittest.TestCase):
         self.assertEqual(self.log.focus_changes(), ["enter"])
 
     def test_caps_lock_makes_the_next_letter_upper_case_and_lights_its_lamp(self):
-        self.assertEqual(self.keyboard.colour_at_centre("Shape2"), WHITE)
+        # Where the screen cannot be read (KWin), the letters alone are checked.
+        def lamp(colour, what):
+            if self.desk.reads_pixels:
+                poll(lambda: self.keyboard.colour_at_centre("Shape2") == colour, what=what)
+
+        lamp(WHITE, "the Caps lamp out at start")
         before = len(self.log.keys())
         self.keyboard.click("Button59")
-        poll(lambda: self.keyboard.colour_at_centre("Shape2") == LIME, what="the Caps lamp lit")
+        lamp(LIME, "the Caps lamp lit")
         self.keyboard.click("Button60")
         self.keyboard.click("Button59")
-        poll(lambda: self.keyboard.colour_at_centre("Shape2") == WHITE, what="the Caps lamp out")
+        lamp(WHITE, "the Caps lamp out")
         self.keyboard.click("Button60")
         presses = self.presses_after(before, 8)
         self.assertEqual([(p["name"], p["text"]) for p in presses],
@@ -186,12 +191,14 @@ class Fullscreen(unittest.TestCase):
 
 
 class Scale(unittest.TestCase):
+    desktop = SwayDesktop
+
     def test_at_scales_above_one_clicks_land_on_the_keys_they_aim_at(self):
         # The pointer comes in surface units, the keys are found in buffer pixels. At 1.5 sway
         # tells a surface only the whole scale 2: the keyboard draws at 1.5, read from the
         # output's mode and its size in the layout, and shows it through a viewport.
         for scale in (1.5, 2):
-            with self.subTest(scale=scale), SwayDesktop(scale=scale) as desk:
+            with self.subTest(scale=scale), self.desktop(scale=scale) as desk:
                 _, keyboard = desk.start_keyboard()
                 _, log = desk.start_sink()
                 for control in ("Button60", "Rshift", "Button44"):
@@ -213,11 +220,11 @@ class Strip(unittest.TestCase):
             _, keyboard = desk.start_keyboard()
             _, log = desk.start_sink()
             ground = keyboard.at(layout.client_size[0] - 2, layout.client_size[1] - 2)
-            desk.drag(left + 100, top + 10, -40, -310, steps=31, follow=(*ground, (0, 120, 215)))
-            moved = (ground[0] - 40, ground[1] - 310)
-            # Where it went: the strip follows the pointer step by step.
-            poll(lambda: desk.pixel(*moved) == (0, 120, 215), what="the keyboard moved")
-            self.assertNotEqual(desk.pixel(*ground), (0, 120, 215))
+            # The strip follows the pointer step by step, where the screen can be read.
+            follow = (*ground, BLUE) if desk.reads_pixels else None
+            desk.drag(left + 100, top + 10, -40, -310, steps=31, follow=follow)
+            poll(lambda: desk.keyboard_shown_at(left - 40, top - 310), what="the keyboard moved")
+            self.assertFalse(desk.keyboard_shown_at(left, top))
             # Clicks now land where the keyboard went.
             desk.layout.window["left"] -= 40
             desk.layout.window["top"] -= 310
