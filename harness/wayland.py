@@ -287,6 +287,13 @@ class SwayDesktop(Desktop):
         width, height = self.layout.client_size
         return self.pixel(left + width - 2, top + STRIP_HEIGHT + height - 2) == (0, 120, 215)
 
+    def wait_for_keyboard_gone(self):
+        """Waits until the compositor no longer shows a keyboard that ended: the screen keeps
+        its surface a moment after the process is gone, and a keyboard started meanwhile would
+        be taken for shown before it is."""
+        poll(lambda: not self.keyboard_shown_at(*self.layout.origin),
+             what="the ended keyboard's surface gone")
+
     def start_keyboard(self, argv=None, wait=True, **kwargs):
         process = self.start(argv or [setting("OSK_WAYLAND_PROGRAM")], **kwargs)
         keyboard = Keyboard(self, "keyboard", self.layout)
@@ -384,8 +391,8 @@ def x_locks_of(folder, pid):
     return found
 
 
-# Loaded into KWin, reports each window it maps, each change of a window's place, size or
-# full-screen state, and each window it activates, one JSON line each in its log.
+# Loaded into KWin, reports each window it maps and removes, each change of a window's place,
+# size or full-screen state, and each window it activates, one JSON line each in its log.
 KWIN_WINDOW_REPORTER = """
 function report(event, window) {
     print("window-report " + JSON.stringify({
@@ -400,6 +407,7 @@ workspace.clientAdded.connect(function (window) {
     window.frameGeometryChanged.connect(function () { report("geometry", window); });
     window.fullScreenChanged.connect(function () { report("fullscreen", window); });
 });
+workspace.clientRemoved.connect(function (window) { report("removed", window); });
 workspace.clientActivated.connect(function (window) { report("activated", window); });
 """
 
@@ -517,6 +525,11 @@ class KWinDesktop(PhocDesktop):
 
     def keyboard_shown_at(self, left, top):
         return self.keyboard_frame()[:2] == (left, top)
+
+    def wait_for_keyboard_gone(self):
+        def count(event):
+            return len([r for r in self.window_reports(self.KEYBOARD_APP) if r["event"] == event])
+        poll(lambda: count("removed") >= count("added"), what="the ended keyboard's window gone")
 
     def start_keyboard(self, argv=None, wait=True, **kwargs):
         shown = len([r for r in self.window_reports(self.KEYBOARD_APP) if r["event"] == "added"])
