@@ -461,18 +461,20 @@ class KWinDesktop(PhocDesktop):
         subprocess.run(self.as_its_user(["kbuildsycoca5", "--noincremental"]), env=env, cwd=self.home,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True,
                        timeout=60)
-        # The bus's address, for this desktop to reach KWin's scripting by.
-        address = os.path.join(self.runtime, "bus-address")
-        return ["dbus-run-session", "--", "sh", "-c", 'echo "$DBUS_SESSION_BUS_ADDRESS" > "$0" '
-                '&& exec "$@"', address, kwin, "--virtual", "--no-lockscreen",
-                "--width", str(self.width), "--height", str(self.height),
-                "--scale", str(self.scale), "--socket", "wayland-kwin"]
+        # The session bus a Plasma session has, by which this desktop reaches KWin's
+        # scripting: a process of this desktop's, so that it ends with it however KWin ends
+        # (the bus of a dbus-run-session outlives a killed session).
+        bus = self.start(["dbus-daemon", "--session", "--nofork", "--print-address=1",
+                          f"--address=unix:path={os.path.join(self.runtime, 'bus')}"],
+                         stdout=subprocess.PIPE, text=True)
+        with bus.stdout:
+            self.bus = bus.stdout.readline().strip()
+        env["DBUS_SESSION_BUS_ADDRESS"] = self.bus
+        return [kwin, "--virtual", "--no-lockscreen", "--width", str(self.width),
+                "--height", str(self.height), "--scale", str(self.scale),
+                "--socket", "wayland-kwin"]
 
     def _configure(self):
-        address = poll(lambda: self._read(os.path.join(self.runtime, "bus-address")),
-                       what="KWin's session bus")
-        # The bus's socket is in the session's own /tmp.
-        self.bus = address.replace("unix:path=/tmp/", f"unix:path={self.private_tmp}/")
         script = os.path.join(self.home, "window-reporter.js")
         with open(script, "w", encoding="utf-8") as file:
             file.write(KWIN_WINDOW_REPORTER)
@@ -482,14 +484,6 @@ class KWinDesktop(PhocDesktop):
              what="KWin's scripting on its bus")
         if not self._scripting("start"):
             raise RuntimeError("KWin did not start the window reporter")
-
-    @staticmethod
-    def _read(path):
-        try:
-            with open(path, encoding="ascii") as file:
-                return file.read().strip()
-        except FileNotFoundError:
-            return None
 
     def _scripting(self, method, *args):
         return subprocess.run(self.as_its_user(
