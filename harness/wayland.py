@@ -287,6 +287,13 @@ class SwayDesktop(Desktop):
         width, height = self.layout.client_size
         return self.pixel(left + width - 2, top + STRIP_HEIGHT + height - 2) == (0, 120, 215)
 
+    def wait_for_keyboard_gone(self):
+        """Waits until the compositor no longer shows a keyboard that ended: the screen keeps
+        its surface a moment after the process is gone, and a keyboard started meanwhile would
+        be taken for shown before it is."""
+        poll(lambda: not self.keyboard_shown_at(*self.layout.origin),
+             what="the ended keyboard's surface gone")
+
     def start_keyboard(self, argv=None, wait=True, **kwargs):
         process = self.start(argv or [setting("OSK_WAYLAND_PROGRAM")], **kwargs)
         keyboard = Keyboard(self, "keyboard", self.layout)
@@ -384,8 +391,8 @@ def x_locks_of(folder, pid):
     return found
 
 
-# Loaded into KWin, reports each window it maps, each change of a window's place, size or
-# full-screen state, and each window it activates, one JSON line each in its log.
+# Loaded into KWin, reports each window it maps and removes, each change of a window's place,
+# size or full-screen state, and each window it activates, one JSON line each in its log.
 KWIN_WINDOW_REPORTER = """
 function report(event, window) {
     print("window-report " + JSON.stringify({
@@ -400,6 +407,7 @@ workspace.clientAdded.connect(function (window) {
     window.frameGeometryChanged.connect(function () { report("geometry", window); });
     window.fullScreenChanged.connect(function () { report("fullscreen", window); });
 });
+workspace.clientRemoved.connect(function (window) { report("removed", window); });
 workspace.clientActivated.connect(function (window) { report("activated", window); });
 """
 
@@ -453,18 +461,20 @@ class KWinDesktop(PhocDesktop):
         subprocess.run(self.as_its_user(["kbuildsycoca5", "--noincremental"]), env=env, cwd=self.home,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True,
                        timeout=60)
-        # The bus's address, for this desktop to reach KWin's scripting by.
-        address = os.path.join(self.runtime, "bus-address")
-        return ["dbus-run-session", "--", "sh", "-c", 'echo "$DBUS_SESSION_BUS_ADDRESS" > "$0" '
-                '&& exec "$@"', address, kwin, "--virtual", "--no-lockscreen",
-                "--width", str(self.width), "--height", str(self.height),
-                "--scale", str(self.scale), "--socket", "wayland-kwin"]
+        # The session bus a Plasma session has, by which this desktop reaches KWin's
+        # scripting: a process of this desktop's, so that it ends with it however KWin ends
+        # (the bus of a dbus-run-session outlives a killed session).
+        bus = self.start(["dbus-daemon", "--session", "--nofork", "--print-address=1",
+                          f"--address=unix:path={os.path.join(self.runtime, 'bus')}"],
+                         stdout=subprocess.PIPE, text=True)
+        with bus.stdout:
+            self.bus = bus.stdout.readline().strip()
+        env["DBUS_SESSION_BUS_ADDRESS"] = self.bus
+        return [kwin, "--virtual", "--no-lockscreen", "--width", str(self.width),
+                "--height", str(self.height), "--scale", str(self.scale),
+                "--socket", "wayland-kwin"]
 
     def _configure(self):
-        address = poll(lambda: self._read(os.path.join(self.runtime, "bus-address")),
-                       what="KWin's session bus")
-        # The bus's socket is in the session's own /tmp.
-        self.bus = address.replace("unix:path=/tmp/", f"unix:path={self.private_tmp}/")
         script = os.path.join(self.home, "window-reporter.js")
         with open(script, "w", encoding="utf-8") as file:
             file.write(KWIN_WINDOW_REPORTER)
@@ -474,14 +484,6 @@ class KWinDesktop(PhocDesktop):
              what="KWin's scripting on its bus")
         if not self._scripting("start"):
             raise RuntimeError("KWin did not start the window reporter")
-
-    @staticmethod
-    def _read(path):
-        try:
-            with open(path, encoding="ascii") as file:
-                return file.read().strip()
-        except FileNotFoundError:
-            return None
 
     def _scripting(self, method, *args):
         return subprocess.run(self.as_its_user(
@@ -517,6 +519,11 @@ class KWinDesktop(PhocDesktop):
 
     def keyboard_shown_at(self, left, top):
         return self.keyboard_frame()[:2] == (left, top)
+
+    def wait_for_keyboard_gone(self):
+        def count(event):
+            return len([r for r in self.window_reports(self.KEYBOARD_APP) if r["event"] == event])
+        poll(lambda: count("removed") >= count("added"), what="the ended keyboard's window gone")
 
     def start_keyboard(self, argv=None, wait=True, **kwargs):
         shown = len([r for r in self.window_reports(self.KEYBOARD_APP) if r["event"] == "added"])

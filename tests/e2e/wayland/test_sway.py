@@ -219,9 +219,14 @@ class Strip(unittest.TestCase):
         with self.desktop(layout=layout) as desk:
             _, keyboard = desk.start_keyboard()
             _, log = desk.start_sink()
-            ground = keyboard.at(layout.client_size[0] - 2, layout.client_size[1] - 2)
-            # The strip follows the pointer step by step, where the screen can be read.
-            follow = (*ground, BLUE) if desk.reads_pixels else None
+            # The strip follows the pointer step by step, where the screen can be read: a point
+            # of the strip near its top edge, which moving up takes where the keyboard was not.
+            follow = None
+            if desk.reads_pixels:
+                edge = (left + layout.client_size[0] - CLOSE_BOX_WIDTH - 10, top + 2)
+                strip = desk.pixel(*edge)
+                self.assertNotEqual(desk.pixel(edge[0], edge[1] - 10), strip)
+                follow = (*edge, strip)
             desk.drag(left + 100, top + 10, -40, -310, steps=31, follow=follow)
             poll(lambda: desk.keyboard_shown_at(left - 40, top - 310), what="the keyboard moved")
             self.assertFalse(desk.keyboard_shown_at(left, top))
@@ -262,6 +267,7 @@ class Ends(unittest.TestCase):
                         os.kill(program.pid, getattr(signal, end))
                     program.wait(timeout=10)
                     self.assertEqual(program.returncode, 0 if end != "SIGKILL" else -9)
+                    desk.wait_for_keyboard_gone()
                     # A fresh copy types into the same sink: nothing of the last one is held.
                     after, keyboard = desk.start_keyboard()
                     before = len(log.keys())
@@ -270,6 +276,7 @@ class Ends(unittest.TestCase):
                     self.assertEqual((key["name"], key["mods"]), ("a", []))
                     after.terminate()
                     after.wait(timeout=10)
+                    desk.wait_for_keyboard_gone()
                     program = None
 
     def test_the_compositor_lets_go_of_what_a_killed_client_held(self):

@@ -5,7 +5,7 @@ find_program(SWAY sway REQUIRED)
 find_program(KWIN_WAYLAND kwin_wayland REQUIRED)
 find_program(KBUILDSYCOCA5 kbuildsycoca5 REQUIRED)
 # KWin's session bus, through which the tests load the script that reports its windows.
-find_program(DBUS_RUN_SESSION dbus-run-session REQUIRED)
+find_program(DBUS_DAEMON dbus-daemon REQUIRED)
 find_program(DBUS_SEND dbus-send REQUIRED)
 
 set(WAYLAND_E2E_ENVIRONMENT
