@@ -2,11 +2,14 @@
 #include "platform/x11/x11_painter.h"
 
 #include <X11/Xutil.h>
+#include <fontconfig/fcfreetype.h>
+#include <freetype/ftadvanc.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <tuple>
 #include <vector>
@@ -419,6 +422,175 @@ constexpr double kLeastCaptionInset = 3;
 
 constexpr double kLeastShrink = 0.8;
 
+// The advances Xft gives the glyphs of a matched face, or bounds of them, read through FreeType
+// alone: the plain face that crowds the keys is never drawn with, and opened in Xft it stayed
+// open, its file mapped and its glyphs made and sent to the server, as Xft keeps the last fonts
+// closed for their next use. Only what Xft measures in one clear way is measured here (an outline
+// face without strikes, drawn upright, neither emboldened nor of fixed pitch); for anything else
+// Usable() is false. The face and its library are let go with this object.
+class MatchAdvances {
+ public:
+  explicit MatchAdvances(FcPattern* match) {
+    FcChar8* file = nullptr;
+    int index = 0;
+    double pixelSize = 0;
+    double aspect = 1;
+    FcBool flag = FcFalse;
+    int spacing = FC_PROPORTIONAL;
+    int charWidth = 0;
+    FcMatrix* matrix = nullptr;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch ||
+        FcPatternGetCharSet(match, FC_CHARSET, 0, &charset_) != FcResultMatch ||
+        FcPatternGetDouble(match, FC_PIXEL_SIZE, 0, &pixelSize) != FcResultMatch) {
+      return;
+    }
+    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    FcPatternGetDouble(match, FC_ASPECT, 0, &aspect);
+    if ((FcPatternGetBool(match, FC_EMBOLDEN, 0, &flag) == FcResultMatch && flag) ||
+        (FcPatternGetBool(match, FC_VERTICAL_LAYOUT, 0, &flag) == FcResultMatch && flag) ||
+        (FcPatternGetInteger(match, FC_SPACING, 0, &spacing) == FcResultMatch &&
+         spacing >= FC_MONO) ||
+        (FcPatternGetInteger(match, FC_CHAR_WIDTH, 0, &charWidth) == FcResultMatch &&
+         charWidth != 0) ||
+        (FcPatternGetMatrix(match, FC_MATRIX, 0, &matrix) == FcResultMatch &&
+         (matrix->xx != 1 || matrix->xy != 0 || matrix->yx != 0 || matrix->yy != 1))) {
+      return;
+    }
+    loadFlags_ = XftLoadFlags(match);
+    if (FT_Init_FreeType(&library_) != 0) {
+      library_ = nullptr;
+      return;
+    }
+    if (FT_New_Face(library_, reinterpret_cast<const char*>(file), index, &face_) != 0) {
+      face_ = nullptr;
+      return;
+    }
+    // The size as Xft sets it: 26.6 points at 72 dpi, cut to whole 64ths.
+    const auto height = static_cast<FT_F26Dot6>(pixelSize * 64.0);
+    const auto width = static_cast<FT_F26Dot6>(pixelSize * aspect * 64.0);
+    usable_ = FT_IS_SCALABLE(face_) && face_->num_fixed_sizes == 0 && !FT_HAS_COLOR(face_) &&
+              FT_Set_Char_Size(face_, width, height, 0, 0) == 0;
+  }
+  MatchAdvances(const MatchAdvances&) = delete;
+  MatchAdvances& operator=(const MatchAdvances&) = delete;
+  ~MatchAdvances() {
+    if (face_ != nullptr) FT_Done_Face(face_);
+    if (library_ != nullptr) FT_Done_FreeType(library_);
+  }
+
+  // False also once a glyph would not load, where Xft would measure it otherwise.
+  bool Usable() const { return usable_; }
+
+  // Bounds of what Width() gives, from the glyphs' unhinted advances where FreeType reads those
+  // from the font's tables alone: unhinted, or hinted lightly, which rounds an advance to whole
+  // pixels and changes it no further. That costs no hinting, which for the first glyph of a face
+  // prepares the whole face. Nothing where FreeType would have to load the glyphs, or for a face
+  // its native hints decide alone.
+  std::optional<int> Least(const std::string& text) { return Bound(text, -1); }
+  std::optional<int> Most(const std::string& text) { return Bound(text, +1); }
+
+  // The text's advance as XftTextExtentsUtf8 gives it: the glyphs up to the first byte that is
+  // not UTF-8, a character the face lacks as glyph 0, each advance rounded to whole pixels.
+  int Width(const std::string& text) {
+    int width = 0;
+    for (const FT_UInt glyph : Glyphs(text)) {
+      if (!usable_) break;
+      auto known = advances_.find(glyph);
+      if (known == advances_.end()) {
+        if (FT_Load_Glyph(face_, glyph, loadFlags_) != 0) {
+          usable_ = false;
+          break;
+        }
+        const FT_Pos advance = face_->glyph->advance.x;
+        known = advances_.emplace(glyph, static_cast<int>(((advance + 32) & -64) >> 6)).first;
+      }
+      width += known->second;
+    }
+    return width;
+  }
+
+ private:
+  std::vector<FT_UInt> Glyphs(const std::string& text) const {
+    std::vector<FT_UInt> glyphs;
+    const auto* bytes = reinterpret_cast<const FcChar8*>(text.data());
+    int left = static_cast<int>(text.size());
+    FcChar32 character = 0;
+    for (int used = 0; left > 0 && (used = FcUtf8ToUcs4(bytes, &character, left)) > 0;
+         bytes += used, left -= used) {
+      glyphs.push_back(FcCharSetHasChar(charset_, character) ? FcFreeTypeCharIndex(face_, character)
+                                                             : 0);
+    }
+    return glyphs;
+  }
+
+  // How near a half pixel an unhinted advance may round either way once hinted: it is rounded
+  // from 26.6 pixels, and FreeType reads it in 16.16.
+  static constexpr double kNearHalf = 1.0 / 32;
+
+  std::optional<int> Bound(const std::string& text, int side) {
+    if (!usable_ || FT_IS_TRICKY(face_)) return std::nullopt;
+    int width = 0;
+    for (const FT_UInt glyph : Glyphs(text)) {
+      FT_Fixed advance = 0;  // 16.16 pixels
+      if (FT_Get_Advance(face_, glyph, loadFlags_ | FT_ADVANCE_FLAG_FAST_ONLY, &advance) != 0) {
+        return std::nullopt;
+      }
+      // Rounded to whole pixels as the hinted advance is, unless so near a half that the
+      // hinted one may round the other way.
+      const double pixels = static_cast<double>(advance) / 65536;
+      const double below = std::floor(pixels);
+      const bool nearHalf = std::abs(pixels - below - 0.5) < kNearHalf;
+      width += static_cast<int>(nearHalf ? (side < 0 ? below : below + 1) : std::round(pixels));
+    }
+    return width;
+  }
+
+  // The load flags Xft takes from a match of an outline face drawn upright.
+  static FT_Int32 XftLoadFlags(FcPattern* match) {
+    FcBool antialias = FcTrue;
+    FcBool bitmap = FcFalse;
+    FcBool hinting = FcTrue;
+    FcBool autohint = FcFalse;
+    FcBool globalAdvance = FcTrue;
+    int hintStyle = FC_HINT_FULL;
+    int rgba = FC_RGBA_UNKNOWN;
+    FcPatternGetBool(match, FC_ANTIALIAS, 0, &antialias);
+    FcPatternGetBool(match, FC_EMBEDDED_BITMAP, 0, &bitmap);
+    FcPatternGetBool(match, FC_HINTING, 0, &hinting);
+    FcPatternGetBool(match, FC_AUTOHINT, 0, &autohint);
+    FcPatternGetBool(match, FC_GLOBAL_ADVANCE, 0, &globalAdvance);
+    FcPatternGetInteger(match, FC_HINT_STYLE, 0, &hintStyle);
+    FcPatternGetInteger(match, FC_RGBA, 0, &rgba);
+    FT_Int32 flags = FT_LOAD_DEFAULT;
+    if (!bitmap && antialias) flags |= FT_LOAD_NO_BITMAP;
+    if (!hinting || hintStyle == FC_HINT_NONE) flags |= FT_LOAD_NO_HINTING;
+    if (!antialias) {
+      flags |= FT_LOAD_TARGET_MONO;
+    } else if (FC_HINT_NONE < hintStyle && hintStyle < FC_HINT_FULL) {
+      flags |= FT_LOAD_TARGET_LIGHT;
+    } else if (rgba == FC_RGBA_RGB || rgba == FC_RGBA_BGR) {
+      flags |= FT_LOAD_TARGET_LCD;
+    } else if (rgba == FC_RGBA_VRGB || rgba == FC_RGBA_VBGR) {
+      flags |= FT_LOAD_TARGET_LCD_V;
+    }
+    if (autohint) flags |= FT_LOAD_FORCE_AUTOHINT;
+    if (!globalAdvance) flags |= FT_LOAD_IGNORE_GLOBAL_ADVANCE_WIDTH;
+    return flags;
+  }
+
+  FT_Library library_ = nullptr;
+  FT_Face face_ = nullptr;
+  FcCharSet* charset_ = nullptr;  // the match's
+  FT_Int32 loadFlags_ = FT_LOAD_DEFAULT;
+  bool usable_ = false;
+  std::unordered_map<FT_UInt, int> advances_;
+};
+
+// The captions measured through FreeType before the plain face is taken to fit: the keys likeliest
+// to crowd come first, and a face that fits them is opened in Xft and measured in full there, as
+// its glyphs will be drawn from it.
+constexpr int kMostMeasuredOutsideXft = 8;
+
 }  // namespace
 
 X11Fonts::X11Fonts(const X11Connection& connection, const TForm& form)
@@ -429,26 +601,83 @@ X11Fonts::X11Fonts(const X11Connection& connection, const TForm& form)
       pixelSize_(std::abs(form.FontHeight) * connection.scale()),
       shownSize_(pixelSize_),
       scale_(connection.scale()) {
-  plain_ = Open(false, false, pixelSize_);
+  // Only a face that is drawn with is opened in Xft: whether the plain match crowds the keys is
+  // read through FreeType where that gives Xft's answer, and asked of Xft's font where not.
+  FcPattern* plainMatch = Match(false, false, pixelSize_);
+  std::optional<bool> crowds = plainMatch != nullptr ? MatchCrowds(form, plainMatch) : std::nullopt;
+  if (!crowds.has_value()) {
+    if (plainMatch != nullptr) plain_ = OpenMatch(FcPatternDuplicate(plainMatch));
+    crowds = Crowds(form, plain_);
+  }
   // Type smaller than the layout's does not shrink in step with it: hinted to whole pixels, its
   // letters keep their width, and at 72 dpi even the condensed face fills "F10" to its bevels
   // and runs "Caps" into "Scroll". There, the condensed face a pixel smaller at a time, down to
   // four fifths of the size.
-  if (Crowds(form, plain_)) {
-    FcPattern* plainMatch = plain_ != nullptr ? FcPatternDuplicate(plain_->pattern) : nullptr;
+  // A size that a smaller one may follow is measured before it is opened, as the plain face is.
+  if (*crowds) {
     const double least = scale_ < 1 ? kLeastShrink * pixelSize_ : pixelSize_;
+    FcPattern* passed = nullptr;  // the last size found to crowd, kept in case none smaller opens
+    double passedSize = 0;
     for (double size = pixelSize_; size >= least; size -= 1) {
-      XftFont* condensed = OpenCondensedOf(plainMatch, size);
+      FcPattern* match = CondensedMatchOf(plainMatch, size);
+      if (match == nullptr) break;
+      if (size - 1 >= least && MatchCrowds(form, match).value_or(false)) {
+        if (passed != nullptr) FcPatternDestroy(passed);
+        passed = match;
+        passedSize = size;
+        continue;
+      }
+      XftFont* condensed = OpenMatch(match);
       if (condensed == nullptr) break;
-      if (plain_ != nullptr) XftFontClose(display_, plain_);
-      plain_ = condensed;
-      condensed_ = true;
-      shownSize_ = size;
+      UseCondensed(condensed, size);
+      if (passed != nullptr) FcPatternDestroy(passed);
+      passed = nullptr;
       if (!Crowds(form, plain_)) break;
     }
-    if (plainMatch != nullptr) FcPatternDestroy(plainMatch);
+    if (passed != nullptr) {
+      if (XftFont* condensed = OpenMatch(passed)) UseCondensed(condensed, passedSize);
+    }
   }
+  if (plain_ == nullptr && plainMatch != nullptr) {
+    plain_ = OpenMatch(plainMatch);
+    plainMatch = nullptr;
+  }
+  if (plainMatch != nullptr) FcPatternDestroy(plainMatch);
   if (plain_ == nullptr) throw std::runtime_error(NoFontMessage());
+}
+
+// As more width crowds more, the face crowds if it does at its least widths and fits if it does
+// at its most; only between the two are its glyphs hinted and measured exactly, and only as far
+// as the keys likeliest to crowd.
+std::optional<bool> X11Fonts::MatchCrowds(const TForm& form, FcPattern* match) const {
+  MatchAdvances advances(match);
+  bool bounded = true;
+  const auto within = [&bounded](std::optional<int> width) {
+    bounded = bounded && width.has_value();
+    return width.value_or(0);
+  };
+  if (Crowds(form, [&](const std::string& text) { return within(advances.Least(text)); }) &&
+      bounded) {
+    return true;
+  }
+  if (bounded &&
+      !Crowds(form, [&](const std::string& text) { return within(advances.Most(text)); }) &&
+      bounded) {
+    return false;
+  }
+  int measured = 0;
+  const bool found = advances.Usable() && Crowds(form, [&](const std::string& text) {
+                       return ++measured > kMostMeasuredOutsideXft ? 0 : advances.Width(text);
+                     });
+  if (!advances.Usable() || measured > kMostMeasuredOutsideXft) return std::nullopt;
+  return found;
+}
+
+void X11Fonts::UseCondensed(XftFont* font, double pixelSize) {
+  if (plain_ != nullptr) XftFontClose(display_, plain_);
+  plain_ = font;
+  condensed_ = true;
+  shownSize_ = pixelSize;
 }
 
 std::string X11Fonts::NoFontMessage() const {
@@ -466,11 +695,28 @@ X11Fonts::~X11Fonts() {
   if (bold_ != nullptr) XftFontClose(display_, bold_);
 }
 
+// As XftFontOpen matches and opens: the request, Xft's match of it, the font of that match.
+FcPattern* X11Fonts::Match(bool bold, bool condensed, double pixelSize) const {
+  FcPattern* request = FcPatternBuild(
+      nullptr, FC_FAMILY, FcTypeString, family_.c_str(), FC_PIXEL_SIZE, FcTypeDouble, pixelSize,
+      FC_WEIGHT, FcTypeInteger, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR, FC_WIDTH, FcTypeInteger,
+      condensed ? FC_WIDTH_CONDENSED : FC_WIDTH_NORMAL, nullptr);
+  if (request == nullptr) return nullptr;
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = XftFontMatch(display_, screen_, request, &result);
+  FcPatternDestroy(request);
+  return match;
+}
+
+XftFont* X11Fonts::OpenMatch(FcPattern* match) const {
+  if (match == nullptr) return nullptr;
+  XftFont* font = XftFontOpenPattern(display_, match);
+  if (font == nullptr) FcPatternDestroy(match);
+  return font;
+}
+
 XftFont* X11Fonts::Open(bool bold, bool condensed, double pixelSize) const {
-  return XftFontOpen(display_, screen_, XFT_FAMILY, XftTypeString, family_.c_str(), XFT_PIXEL_SIZE,
-                     XftTypeDouble, pixelSize, XFT_WEIGHT, XftTypeInteger,
-                     bold ? XFT_WEIGHT_BOLD : FC_WEIGHT_REGULAR, FC_WIDTH, XftTypeInteger,
-                     condensed ? FC_WIDTH_CONDENSED : FC_WIDTH_NORMAL, nullptr);
+  return OpenMatch(Match(bold, condensed, pixelSize));
 }
 
 namespace {
@@ -498,13 +744,13 @@ int IntegerOf(FcPattern* pattern, const char* object) {
 // every font of the system a second time. Anything less clear (two faces as near, a variable
 // font, a face of fixed sizes, which pixel size would choose before width, a plain face of another
 // weight or slant) asks fontconfig.
-XftFont* X11Fonts::OpenCondensedOf(FcPattern* plainMatch, double pixelSize) const {
+FcPattern* X11Fonts::CondensedMatchOf(FcPattern* plainMatch, double pixelSize) const {
   FcChar8* family = nullptr;
   if (plainMatch == nullptr ||
       FcPatternGetString(plainMatch, FC_FAMILY, 0, &family) != FcResultMatch ||
       IntegerOf(plainMatch, FC_WEIGHT) != FC_WEIGHT_REGULAR ||
       IntegerOf(plainMatch, FC_SLANT) != FC_SLANT_ROMAN) {
-    return Open(false, true, pixelSize);
+    return Match(false, true, pixelSize);
   }
   FcPattern* face = nullptr;
   int nearest = 0;
@@ -518,7 +764,7 @@ XftFont* X11Fonts::OpenCondensedOf(FcPattern* plainMatch, double pixelSize) cons
       FcBool scalable = FcFalse;
       if ((FcPatternGetBool(font, FC_VARIABLE, 0, &variable) == FcResultMatch && variable) ||
           FcPatternGetBool(font, FC_SCALABLE, 0, &scalable) != FcResultMatch || !scalable) {
-        return Open(false, true, pixelSize);
+        return Match(false, true, pixelSize);
       }
       if (IntegerOf(font, FC_SLANT) != FC_SLANT_ROMAN ||
           IntegerOf(font, FC_WEIGHT) != FC_WEIGHT_REGULAR) {
@@ -534,21 +780,18 @@ XftFont* X11Fonts::OpenCondensedOf(FcPattern* plainMatch, double pixelSize) cons
       }
     }
   }
-  if (face == nullptr || tied) return Open(false, true, pixelSize);
+  if (face == nullptr || tied) return Match(false, true, pixelSize);
   // The request as XftFontOpen makes it, then as its match prepares the chosen face.
   FcPattern* request =
       FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family_.c_str(), FC_PIXEL_SIZE, FcTypeDouble,
                      pixelSize, FC_WEIGHT, FcTypeInteger, FC_WEIGHT_REGULAR, FC_WIDTH,
                      FcTypeInteger, FC_WIDTH_CONDENSED, nullptr);
-  if (request == nullptr) return Open(false, true, pixelSize);
+  if (request == nullptr) return Match(false, true, pixelSize);
   FcConfigSubstitute(nullptr, request, FcMatchPattern);
   XftDefaultSubstitute(display_, screen_, request);
   FcPattern* prepared = FcFontRenderPrepare(nullptr, request, face);
   FcPatternDestroy(request);
-  if (prepared == nullptr) return Open(false, true, pixelSize);
-  XftFont* font = XftFontOpenPattern(display_, prepared);
-  if (font == nullptr) FcPatternDestroy(prepared);
-  return font;
+  return prepared != nullptr ? prepared : Match(false, true, pixelSize);
 }
 
 int X11Fonts::TextWidth(XftFont* font, const std::string& text) const {
@@ -559,21 +802,20 @@ int X11Fonts::TextWidth(XftFont* font, const std::string& text) const {
 }
 
 bool X11Fonts::Crowds(const TForm& form, XftFont* font) const {
-  return CrowdsAKey(form, font) || RunsLabelsTogether(form, font);
+  if (font == nullptr) return false;
+  return Crowds(form, [this, font](const std::string& text) { return TextWidth(font, text); });
 }
 
-bool X11Fonts::CrowdsAKey(const TForm& form, XftFont* font) const {
-  if (font == nullptr) return false;
-  return ::CrowdsAKey(form, scale_, kLeastCaptionInset,
-                      [this, font](const std::string& text) { return TextWidth(font, text); });
+bool X11Fonts::Crowds(const TForm& form, const TextWidths& textWidth) const {
+  return CrowdsAKey(form, scale_, kLeastCaptionInset, textWidth) ||
+         RunsLabelsTogether(form, textWidth);
 }
 
 // A label is as wide as its text in this font, and never narrower than its place at the scale,
 // as the Windows program sizes its labels away from 96 dpi. Small type does not shrink in step
 // with the layout (at 72 dpi "Caps" grows into "Scroll"), so the font crowds the form where a
 // label so measured reaches the next label on its line, or the window's edge.
-bool X11Fonts::RunsLabelsTogether(const TForm& form, XftFont* font) const {
-  if (font == nullptr) return false;
+bool X11Fonts::RunsLabelsTogether(const TForm& form, const TextWidths& textWidth) const {
   const auto scaled = [this](int length) { return static_cast<int>(std::lround(length * scale_)); };
   std::vector<const TLabel*> labels;
   for (const ControlRef& control : form.Controls()) {
@@ -582,7 +824,7 @@ bool X11Fonts::RunsLabelsTogether(const TForm& form, XftFont* font) const {
   for (const TLabel* label : labels) {
     const int left = scaled(label->Left);
     const int placed = scaled(label->Left + label->Width) - left;
-    const int right = left + std::max(placed, TextWidth(font, ShownCaption(label->Caption())));
+    const int right = left + std::max(placed, textWidth(ShownCaption(label->Caption())));
     if (right > scaled(form.ClientWidth)) return true;
     for (const TLabel* next : labels) {
       const bool sameLine =

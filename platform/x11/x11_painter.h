@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -128,12 +130,20 @@ class X11Fonts {
   int TextWidth(XftFont* font, const std::string& text) const;
 
  private:
+  using TextWidths = std::function<int(const std::string&)>;
+  FcPattern* Match(bool bold, bool condensed, double pixelSize) const;
+  // Takes the match, which the font keeps.
+  XftFont* OpenMatch(FcPattern* match) const;
   XftFont* Open(bool bold, bool condensed, double pixelSize) const;
-  XftFont* OpenCondensedOf(FcPattern* plainMatch, double pixelSize) const;
+  FcPattern* CondensedMatchOf(FcPattern* plainMatch, double pixelSize) const;
+  // The keys are drawn in `font`, at `pixelSize`, from now on.
+  void UseCondensed(XftFont* font, double pixelSize);
   std::string NoFontMessage() const;
   bool Crowds(const TForm& form, XftFont* font) const;
-  bool CrowdsAKey(const TForm& form, XftFont* font) const;
-  bool RunsLabelsTogether(const TForm& form, XftFont* font) const;
+  bool Crowds(const TForm& form, const TextWidths& textWidth) const;
+  // Whether the face of `match` crowds the form, or nothing where only Xft's font can tell.
+  std::optional<bool> MatchCrowds(const TForm& form, FcPattern* match) const;
+  bool RunsLabelsTogether(const TForm& form, const TextWidths& textWidth) const;
 
   Display* display_;
   int screen_;

@@ -132,5 +132,21 @@ class Scaled(unittest.TestCase):
             self.assertEqual(desk.pixel(*keyboard.at(10, 30)), HIGHLIGHT)
 
 
+# The files fontconfig may hand Xft, by the ends of their names.
+FONT_FILE = re.compile(r"\.(ttf|ttc|otf|pfa|pfb|pcf|woff2?)(\.gz)?$", re.IGNORECASE)
+
+
+class Fonts(unittest.TestCase):
+    # The keys are drawn in the condensed face where the plain one would crowd them; the plain
+    # face is only measured, and none of it stays open once the keyboard is drawn.
+    def test_only_the_face_the_keys_are_drawn_in_stays_open(self):
+        with X11Desktop() as desk:
+            process, keyboard = desk.start_keyboard()
+            poll(lambda: desk.pixel(*keyboard.at(10, 30)) == HIGHLIGHT, what="the first paint")
+            with open(f"/proc/{process.pid}/maps", encoding="utf-8") as maps:
+                fonts = {line.split()[-1] for line in maps if FONT_FILE.search(line.strip())}
+            self.assertEqual(len(fonts), 1, fonts)
+
+
 if __name__ == "__main__":
     unittest.main()
