@@ -82,6 +82,7 @@ class SwayDesktop(Desktop):
         # The test run's marker, so the check after the run sees sway and what it starts.
         if os.environ.get(MARKER):
             env[MARKER] = os.environ[MARKER]
+        env["DBUS_SESSION_BUS_ADDRESS"] = self.bus = self._start_bus(env)
         argv = self._with_private_tmp(self.as_its_user(self._command()), as_root)
         # Its own session, so that what it starts (swaybar, swaybg, the bar's status loop) ends
         # with it.
@@ -92,6 +93,18 @@ class SwayDesktop(Desktop):
         self._configure()
         self._start_pointer()
         return self
+
+    def _start_bus(self, env):
+        """The session's bus, as a desktop session has one, ended with the desktop. Without
+        it, what sway's stock configuration runs at start (dbus-update-activation-environment)
+        starts a bus of its own through X11's autolaunch when Xwayland is up by then, and
+        nothing ends that one."""
+        argv = self.as_its_user(["dbus-daemon", "--session", "--nofork", "--print-address=1",
+                                 f"--address=unix:path={os.path.join(self.runtime, 'bus')}"])
+        bus = subprocess.Popen(argv, env=env, stdout=subprocess.PIPE, text=True)
+        self.processes.append(bus)
+        with bus.stdout:
+            return bus.stdout.readline().strip()
 
     def _start_pointer(self):
         self.pointer = self.start([setting("OSK_WAYLAND_SEAT_POINTER")], stdin=subprocess.PIPE,
@@ -461,15 +474,7 @@ class KWinDesktop(PhocDesktop):
         subprocess.run(self.as_its_user(["kbuildsycoca5", "--noincremental"]), env=env, cwd=self.home,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True,
                        timeout=60)
-        # The session bus a Plasma session has, by which this desktop reaches KWin's
-        # scripting: a process of this desktop's, so that it ends with it however KWin ends
-        # (the bus of a dbus-run-session outlives a killed session).
-        bus = self.start(["dbus-daemon", "--session", "--nofork", "--print-address=1",
-                          f"--address=unix:path={os.path.join(self.runtime, 'bus')}"],
-                         stdout=subprocess.PIPE, text=True)
-        with bus.stdout:
-            self.bus = bus.stdout.readline().strip()
-        env["DBUS_SESSION_BUS_ADDRESS"] = self.bus
+        # KWin is reached on the session's bus (self.bus) for its scripting.
         return [kwin, "--virtual", "--no-lockscreen", "--width", str(self.width),
                 "--height", str(self.height), "--scale", str(self.scale),
                 "--socket", "wayland-kwin"]
