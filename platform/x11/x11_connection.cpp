@@ -3,6 +3,7 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xproto.h>
 #include <X11/Xresource.h>
 #include <X11/extensions/XTest.h>
@@ -266,6 +267,11 @@ X11Connection::X11Connection() {
                    &unused,
                    &unused};
   static_assert(std::size(names) == std::size(slots));
+  // XTEST's answer comes in the atoms' round trip. Asked of the server alone: XTestQueryExtension
+  // would first set up libXtst's view of the display, several round trips that the window's
+  // first paint need not wait for.
+  xtestQuery_ = xcb_query_extension(XGetXCBConnection(display_), std::strlen(XTestExtensionName),
+                                    XTestExtensionName);
   Atom interned[std::size(names)];
   XInternAtoms(display_, const_cast<char**>(names), static_cast<int>(std::size(names)), False,
                interned);
@@ -304,15 +310,6 @@ int X11Connection::Scaled(int layoutPixels) const {
 
 namespace {
 
-// The server's answer alone: XTestQueryExtension would first set up libXtst's view of the
-// display, several round trips that the window's first paint need not wait for.
-bool HasXTest(Display* display) {
-  int opcode = 0;
-  int event = 0;
-  int error = 0;
-  return XQueryExtension(display, XTestExtensionName, &opcode, &event, &error) != False;
-}
-
 bool HasXkb(Display* display) {
   int opcode = 0;
   int event = 0;
@@ -329,7 +326,11 @@ void RequireExtensions(const X11Connection& connection) {
     return std::runtime_error("the X display " + connection.name() + " has no " + extension +
                               " extension, which " + use);
   };
-  if (!HasXTest(connection.display())) throw missing("XTEST", "sends the keys");
+  xcb_query_extension_reply_t* xtest = xcb_query_extension_reply(
+      XGetXCBConnection(connection.display()), connection.xtestQuery_, nullptr);
+  const bool hasXTest = xtest != nullptr && xtest->present != 0;
+  std::free(xtest);
+  if (!hasXTest) throw missing("XTEST", "sends the keys");
   if (!HasXkb(connection.display())) throw missing("XKEYBOARD", "maps the keys and the locks");
 }
 
@@ -338,30 +339,53 @@ namespace {
 // Up to 1 MiB of 32-bit units: more than any property the program reads.
 constexpr long kMaxUnits = 1L << 18;
 
-struct PropertyData {
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned char* data = nullptr;
-  ~PropertyData() {
-    if (data != nullptr) XFree(data);
-  }
-};
-
-bool Read(Display* display, Window window, Atom property, PropertyData& out) {
-  unsigned long remaining = 0;
-  const int status =
-      XGetWindowProperty(display, window, property, 0, kMaxUnits, False, AnyPropertyType, &out.type,
-                         &out.format, &out.count, &remaining, &out.data);
-  return status == Success && out.type != None && out.data != nullptr;
-}
-
 }  // namespace
 
+X11PropertyRead::X11PropertyRead(Display* display, Window window, Atom property)
+    : connection_(XGetXCBConnection(display)),
+      cookie_(xcb_get_property(connection_, 0, static_cast<xcb_window_t>(window),
+                               static_cast<xcb_atom_t>(property), XCB_GET_PROPERTY_TYPE_ANY, 0,
+                               kMaxUnits)) {}
+
+X11PropertyRead::~X11PropertyRead() {
+  if (!taken_) xcb_discard_reply(connection_, cookie_.sequence);
+}
+
+// A window that is gone, or a property it does not have, answers with an error or no type:
+// nothing to read either way.
+xcb_get_property_reply_t* X11PropertyRead::Take(int format) {
+  if (taken_) return nullptr;
+  taken_ = true;
+  xcb_generic_error_t* error = nullptr;
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(connection_, cookie_, &error);
+  std::free(error);
+  if (reply != nullptr && (reply->type == XCB_NONE || reply->format != format)) {
+    std::free(reply);
+    return nullptr;
+  }
+  return reply;
+}
+
+std::optional<std::string> X11PropertyRead::TakeText() {
+  xcb_get_property_reply_t* reply = Take(8);
+  if (reply == nullptr) return std::nullopt;
+  std::string text(static_cast<const char*>(xcb_get_property_value(reply)),
+                   static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+  std::free(reply);
+  return text;
+}
+
+std::vector<long> X11PropertyRead::TakeLongs() {
+  xcb_get_property_reply_t* reply = Take(32);
+  if (reply == nullptr) return {};
+  const auto* items = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+  std::vector<long> longs(items, items + xcb_get_property_value_length(reply) / 4);
+  std::free(reply);
+  return longs;
+}
+
 std::optional<std::string> ReadTextProperty(Display* display, Window window, Atom property) {
-  PropertyData data;
-  if (!Read(display, window, property, data) || data.format != 8) return std::nullopt;
-  return std::string(reinterpret_cast<const char*>(data.data), data.count);
+  return X11PropertyRead(display, window, property).TakeText();
 }
 
 void WriteTextProperty(Display* display, Window window, Atom property, Atom type,
@@ -372,10 +396,7 @@ void WriteTextProperty(Display* display, Window window, Atom property, Atom type
 }
 
 std::vector<long> ReadLongProperty(Display* display, Window window, Atom property) {
-  PropertyData data;
-  if (!Read(display, window, property, data) || data.format != 32) return {};
-  const long* items = reinterpret_cast<const long*>(data.data);
-  return std::vector<long>(items, items + data.count);
+  return X11PropertyRead(display, window, property).TakeLongs();
 }
 
 void WriteLongProperty(Display* display, Window window, Atom property, Atom type,

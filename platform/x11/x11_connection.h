@@ -5,6 +5,7 @@
 #pragma once
 
 #include <X11/Xlib.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <optional>
@@ -77,6 +78,9 @@ class X11Connection {
   Window root_ = None;
   X11Atoms atoms_{};
   double scale_ = 1.0;
+  // Asked before the atoms, so that its answer comes with theirs.
+  xcb_query_extension_cookie_t xtestQuery_{};
+  friend void RequireExtensions(const X11Connection& connection);
 };
 
 // The keyboard sends its keys through XTEST and reads the keymap and the lock states through
@@ -86,6 +90,29 @@ void RequireExtensions(const X11Connection& connection);
 
 // Reading and writing window properties. A read of a window that is gone, or of a property it
 // does not have, gives nothing.
+//
+// A read is sent when made and its answer waited for when taken, so that reads made together
+// cost one round trip between them. Taken at most once; one never taken is let go unread.
+class X11PropertyRead {
+ public:
+  X11PropertyRead(Display* display, Window window, Atom property);
+  X11PropertyRead(const X11PropertyRead&) = delete;
+  X11PropertyRead& operator=(const X11PropertyRead&) = delete;
+  ~X11PropertyRead();
+
+  // 8-bit text.
+  std::optional<std::string> TakeText();
+  // 32-bit items, one long each, as Xlib hands them over.
+  std::vector<long> TakeLongs();
+
+ private:
+  // The reply where it has the format asked for, else null.
+  xcb_get_property_reply_t* Take(int format);
+
+  xcb_connection_t* connection_;
+  xcb_get_property_cookie_t cookie_;
+  bool taken_ = false;
+};
 std::optional<std::string> ReadTextProperty(Display* display, Window window, Atom property);
 void WriteTextProperty(Display* display, Window window, Atom property, Atom type,
                        const std::string& text);

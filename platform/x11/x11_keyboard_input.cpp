@@ -237,29 +237,38 @@ void X11InputServices::ReplaceWatchdog() {
   if (watchdog_->Replace()) held_.TellWatchdog();
 }
 
-X11InputServices::X11InputServices(Display* display, X11Watchdog* watchdog)
-    : display_(display),
-      keycodes_(X11Keycodes::Resolve(display)),
-      locks_(display),
-      watchdog_(watchdog) {
-  // XTest is there: the connection required it.
+X11InputServices::Start X11InputServices::SelectAndRead(Display* display) {
+  // XKB is there: the connection required it.
   int opcode = 0;
+  int eventBase = -1;
   int xkbError = 0;
   int xkbMajor = XkbMajorVersion;
   int xkbMinor = XkbMinorVersion;
-  if (!XkbQueryExtension(display_, &opcode, &xkbEventBase_, &xkbError, &xkbMajor, &xkbMinor)) {
-    xkbEventBase_ = -1;
-    return;
+  if (XkbQueryExtension(display, &opcode, &eventBase, &xkbError, &xkbMajor, &xkbMinor)) {
+    XkbSelectEvents(display, XkbUseCoreKbd,
+                    XkbNewKeyboardNotifyMask | XkbMapNotifyMask | XkbIndicatorStateNotifyMask,
+                    XkbNewKeyboardNotifyMask | XkbMapNotifyMask | XkbIndicatorStateNotifyMask);
+    // The release of a lock key: a lock changed while its key was down read as neither on nor
+    // off, and now reads as one of them. And a switch of the group (the layout of a two-layout
+    // keymap), which moves the letters.
+    XkbSelectEventDetails(display, XkbUseCoreKbd, XkbStateNotify, XkbAllStateComponentsMask,
+                          XkbModifierBaseMask | XkbGroupStateMask);
+  } else {
+    eventBase = -1;
   }
-  XkbSelectEvents(display_, XkbUseCoreKbd,
-                  XkbNewKeyboardNotifyMask | XkbMapNotifyMask | XkbIndicatorStateNotifyMask,
-                  XkbNewKeyboardNotifyMask | XkbMapNotifyMask | XkbIndicatorStateNotifyMask);
-  // The release of a lock key: a lock changed while its key was down read as neither on nor
-  // off, and now reads as one of them. And a switch of the group (the layout of a two-layout
-  // keymap), which moves the letters.
-  XkbSelectEventDetails(display_, XkbUseCoreKbd, XkbStateNotify, XkbAllStateComponentsMask,
-                        XkbModifierBaseMask | XkbGroupStateMask);
+  return {eventBase, ReadKeyboard(display, true)};
 }
+
+X11InputServices::X11InputServices(Display* display, X11Watchdog* watchdog)
+    : X11InputServices(display, watchdog, SelectAndRead(display)) {}
+
+X11InputServices::X11InputServices(Display* display, X11Watchdog* watchdog, Start start)
+    : keys_(start.keyboard.keys),
+      display_(display),
+      keycodes_(X11Keycodes::Resolve(start.keyboard)),
+      locks_(display, start.keyboard),
+      watchdog_(watchdog),
+      xkbEventBase_(start.xkbEventBase) {}
 
 // libXtst sets up its view of the display on its first call; made here, the first key a user
 // sends does not wait for it.
@@ -308,8 +317,9 @@ void X11InputServices::keybd_event(KeyByte bVk, KeyByte /*bScan*/, KeyFlags dwFl
 
 void X11InputServices::KeymapChanged() {
   keys_.reset();
-  keycodes_ = X11Keycodes::Resolve(display_);
-  locks_.KeymapChanged();
+  const X11KeyboardReading keyboard = ReadKeyboard(display_, false);
+  keycodes_ = X11Keycodes::Resolve(keyboard);
+  locks_.KeymapChanged(keyboard);
 }
 
 bool X11InputServices::HandleEvent(XEvent& event) {
@@ -333,7 +343,9 @@ bool X11InputServices::HandleEvent(XEvent& event) {
       locks_.IndicatorsChanged(xkb.indicators.changed);
       break;
     case XkbStateNotify:
-      if ((xkb.state.changed & XkbGroupStateMask) != 0) keycodes_ = X11Keycodes::Resolve(display_);
+      if ((xkb.state.changed & XkbGroupStateMask) != 0) {
+        keycodes_ = X11Keycodes::Resolve(ReadKeyboard(display_, false));
+      }
       if ((xkb.state.changed & XkbModifierBaseMask) != 0 && xkb.state.event_type == KeyRelease) {
         locks_.KeyReleased(xkb.state.keycode, keycodes_);
       }
@@ -363,12 +375,7 @@ bool X11InputServices::IsHeld(KeyCode keycode) {
   return (Keys().down[keycode / 8] & (1 << (keycode % 8))) != 0;
 }
 
-const X11InputServices::ServerKeys& X11InputServices::Keys() {
-  if (!keys_) {
-    ServerKeys read{};
-    XQueryKeymap(display_, read.down);
-    read.indicators = locks_.ReadState();
-    keys_ = read;
-  }
+const X11KeyState& X11InputServices::Keys() {
+  if (!keys_) keys_ = ReadKeyState(display_);
   return *keys_;
 }

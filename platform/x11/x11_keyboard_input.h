@@ -155,18 +155,22 @@ class X11InputServices : public InputServices {
   void ReplaceWatchdog();
 
  private:
+  // The keyboard's events selected, then the keyboard read: a change after the read is told.
+  struct Start {
+    int xkbEventBase;
+    X11KeyboardReading keyboard;
+  };
+  static Start SelectAndRead(Display* display);
+  X11InputServices(Display* display, X11Watchdog* watchdog, Start start);
+
   bool IsHeld(KeyCode keycode);
   void KeymapChanged();
   // What the server says of the keys down and the indicators, read once for all the key states
   // asked while one event is handled (the form asks for ten at a time), and read again after
-  // the next event or a key sent.
-  struct ServerKeys {
-    char down[32];
-    unsigned indicators;
-  };
-  const ServerKeys& Keys();
+  // the next event or a key sent. The first is read with the keyboard at start.
+  const X11KeyState& Keys();
 
-  std::optional<ServerKeys> keys_;
+  std::optional<X11KeyState> keys_;
 
   Display* display_;
   X11Keycodes keycodes_;

@@ -1,16 +1,20 @@
 // The keymap on X11: see x11_keymap.h.
 #include "platform/x11/x11_keymap.h"
 
-#include <X11/XKBlib.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <sys/uio.h>
+#include <xcb/xcbext.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
-#include <map>
-#include <string>
+#include <utility>
+#include <vector>
 
 #include "keys/virtual_keys.h"
 
@@ -169,11 +173,33 @@ constexpr X11KeyRow kRows[] = {
 
 // Read from the server each time rather than from Xlib's copy, which a client's own map may
 // lag behind after a layout change.
+//
+// Sorted pairs rather than maps: the lookup is made afresh at each start and layout change, and
+// a few hundred pairs sort in a fraction of what as many tree nodes cost to make.
 struct KeymapLookup {
   std::array<KeySym, 256> firstLevel{};  // of the group in effect, NoSymbol where none
-  std::map<KeySym, KeyCode> byKeysym;    // the lowest keycode with the keysym at its first level
-  std::map<std::string, KeyCode> byName;
+  // By keysym, then keycode: the first of a keysym is the lowest keycode with it at its first
+  // level.
+  std::vector<std::pair<KeySym, KeyCode>> byKeysym;
+  // By name (see PackedName), then keycode.
+  std::vector<std::pair<std::uint32_t, KeyCode>> byName;
 };
+
+// An XKB key name of up to four characters as one number, the unused characters zero.
+std::uint32_t PackedName(const char* name) {
+  char packed[XkbKeyNameLength] = {};
+  std::memcpy(packed, name, strnlen(name, XkbKeyNameLength));
+  std::uint32_t number = 0;
+  std::memcpy(&number, packed, sizeof number);
+  return number;
+}
+
+template <typename Key>
+KeyCode FirstKeycodeOf(const std::vector<std::pair<Key, KeyCode>>& sorted, Key key) {
+  const auto found =
+      std::lower_bound(sorted.begin(), sorted.end(), std::pair<Key, KeyCode>{key, 0});
+  return found != sorted.end() && found->first == key ? found->second : 0;
+}
 
 // The group a key types in when `group` is in effect: a key with fewer groups wraps, clamps or
 // redirects the group into its range as its own group info says, as the server does.
@@ -193,39 +219,222 @@ int GroupOfKey(XkbDescPtr keyboard, int keycode, int group) {
   }
 }
 
-KeymapLookup ReadKeymap(Display* display, int group) {
+KeymapLookup LookUp(const X11KeyboardReading& reading) {
   KeymapLookup found;
-  XkbDescPtr keyboard = XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd);
+  XkbDescPtr keyboard = reading.map.get();
   if (keyboard == nullptr) return found;
   for (int keycode = keyboard->min_key_code; keycode <= keyboard->max_key_code; ++keycode) {
     if (XkbKeyNumGroups(keyboard, keycode) == 0) continue;
-    const int keyGroup = GroupOfKey(keyboard, keycode, group);
+    const int keyGroup = GroupOfKey(keyboard, keycode, reading.group);
     if (XkbKeyGroupWidth(keyboard, keycode, keyGroup) == 0) continue;
     const KeySym keysym = XkbKeySymEntry(keyboard, keycode, 0, keyGroup);
     found.firstLevel[static_cast<std::size_t>(keycode)] = keysym;
-    if (keysym != NoSymbol) found.byKeysym.emplace(keysym, static_cast<KeyCode>(keycode));
+    if (keysym != NoSymbol) found.byKeysym.emplace_back(keysym, static_cast<KeyCode>(keycode));
   }
-  if (XkbGetNames(display, XkbKeyNamesMask, keyboard) == Success && keyboard->names != nullptr &&
-      keyboard->names->keys != nullptr) {
-    for (int keycode = keyboard->min_key_code; keycode <= keyboard->max_key_code; ++keycode) {
-      const char* name = keyboard->names->keys[keycode].name;
-      const std::string key(name, strnlen(name, XkbKeyNameLength));
-      if (!key.empty()) found.byName.emplace(key, static_cast<KeyCode>(keycode));
-    }
+  std::sort(found.byKeysym.begin(), found.byKeysym.end());
+  for (std::size_t keycode = 0; keycode < reading.keyNames.size(); ++keycode) {
+    const std::uint32_t name = PackedName(reading.keyNames[keycode].data());
+    if (name != 0) found.byName.emplace_back(name, static_cast<KeyCode>(keycode));
   }
-  XkbFreeKeyboard(keyboard, 0, True);
+  std::sort(found.byName.begin(), found.byName.end());
   return found;
 }
 
-int GroupInEffect(Display* display) {
-  XkbStateRec state{};
-  if (XkbGetState(display, XkbUseCoreKbd, &state) != Success) return 0;
-  return state.group;
+// XKB requests sent through the connection's XCB side, so that their answers need not wait one
+// after the other. XCB would ask the server for the extension's opcode first, a round trip of
+// its own; Xlib already knows it, so each request goes out as a plain one carrying it.
+//
+// The requests used, by their minor opcodes, and where their replies hold what is read (XKB's
+// protocol; every reply starts with 32 bytes, its length in 4-byte units beyond them at 4):
+// - GetState (4): the group in effect, one byte at 12.
+// - GetIndicatorState (12): the lit indicators, 32 bits at 8.
+// - GetIndicatorMap (13), asked for a mask of indicators: the mask at 8, then from 32 one map of
+//   12 bytes for each indicator in it, lowest first.
+// - GetNames (17), asked for a mask of names: the mask at 8, the first keycode named at 18 and
+//   the number named at 19, the mask of named indicators at 20; from 32, where asked, an atom
+//   for each named indicator, then 4 bytes of name for each key named.
+constexpr std::uint8_t kGetState = 4;
+constexpr std::uint8_t kGetIndicatorState = 12;
+constexpr std::uint8_t kGetIndicatorMap = 13;
+constexpr std::uint8_t kGetNames = 17;
+constexpr std::uint32_t kIndicatorNames = 1u << 8;
+constexpr std::uint32_t kKeyNames = 1u << 9;
+constexpr std::size_t kReplyHeader = 32;
+constexpr std::size_t kIndicatorMapSize = 12;
+
+// A request of the device alone, or with a 32-bit mask after it.
+struct XkbRequest {
+  std::uint8_t major;
+  std::uint8_t minor;
+  std::uint16_t length;
+  std::uint16_t deviceSpec;
+  std::uint16_t unused;
+  std::uint32_t which;
+};
+
+// A reply, read field by field.
+class XkbReply {
+ public:
+  explicit XkbReply(void* bytes) : bytes_(static_cast<std::uint8_t*>(bytes)) {}
+  XkbReply(const XkbReply&) = delete;
+  XkbReply& operator=(const XkbReply&) = delete;
+  ~XkbReply() { std::free(bytes_); }
+
+  explicit operator bool() const { return bytes_ != nullptr; }
+  std::size_t size() const {
+    return kReplyHeader + 4 * static_cast<std::size_t>(Read<std::uint32_t>(4));
+  }
+  template <typename Field>
+  Field Read(std::size_t at) const {
+    Field field{};
+    std::memcpy(&field, bytes_ + at, sizeof field);
+    return field;
+  }
+
+ private:
+  std::uint8_t* bytes_;
+};
+
+class XkbRequests {
+ public:
+  explicit XkbRequests(Display* display) : connection_(XGetXCBConnection(display)) {
+    int event = 0;
+    int error = 0;
+    int major = XkbMajorVersion;
+    int minor = XkbMinorVersion;
+    if (!XkbQueryExtension(display, &opcode_, &event, &error, &major, &minor)) opcode_ = 0;
+  }
+
+  // Returns the request's sequence number; 0 where XKB is not there.
+  unsigned Send(std::uint8_t minor, std::optional<std::uint32_t> which = std::nullopt) {
+    if (opcode_ <= 0) return 0;
+    XkbRequest request{
+        static_cast<std::uint8_t>(opcode_), minor, 0, XkbUseCoreKbd, 0, which.value_or(0)};
+    // XCB needs two spare parts before the request's own.
+    iovec parts[3] = {};
+    parts[2].iov_base = &request;
+    parts[2].iov_len = which ? sizeof request : sizeof request - sizeof request.which;
+    xcb_protocol_request_t protocol{1, nullptr, static_cast<std::uint8_t>(opcode_), 0};
+    return xcb_send_request(connection_, 0, parts + 2, &protocol);
+  }
+
+  // The reply; empty where the server refused or sent none.
+  XkbReply Take(unsigned sequence) {
+    if (sequence == 0) return XkbReply(nullptr);
+    xcb_generic_error_t* error = nullptr;
+    void* reply = xcb_wait_for_reply(connection_, sequence, &error);
+    std::free(error);
+    return XkbReply(reply);
+  }
+
+  xcb_connection_t* connection() const { return connection_; }
+
+ private:
+  xcb_connection_t* connection_;
+  int opcode_ = 0;
+};
+
+// The key state's two requests, sent.
+struct KeyStateRequests {
+  xcb_query_keymap_cookie_t down;
+  unsigned indicators;
+};
+
+KeyStateRequests SendKeyStateRequests(XkbRequests& requests) {
+  return {xcb_query_keymap(requests.connection()), requests.Send(kGetIndicatorState)};
 }
 
+unsigned TakeIndicatorState(XkbRequests& requests, unsigned sequence) {
+  const XkbReply reply = requests.Take(sequence);
+  return reply ? reply.Read<std::uint32_t>(8) : 0;
+}
+
+X11KeyState TakeKeyState(XkbRequests& requests, const KeyStateRequests& sent) {
+  X11KeyState state;
+  xcb_query_keymap_reply_t* down =
+      xcb_query_keymap_reply(requests.connection(), sent.down, nullptr);
+  if (down != nullptr) std::memcpy(state.down.data(), down->keys, state.down.size());
+  std::free(down);
+  state.indicators = TakeIndicatorState(requests, sent.indicators);
+  return state;
+}
+
+void ReadNames(const XkbReply& reply, X11KeyboardReading& reading) {
+  const std::size_t end = reply.size();
+  const auto which = reply.Read<std::uint32_t>(8);
+  const unsigned named = (which & kIndicatorNames) != 0 ? reply.Read<std::uint32_t>(20) : 0;
+  std::size_t at = kReplyHeader;
+  if (at + 4 * static_cast<std::size_t>(std::popcount(named)) > end) return;
+  for (std::size_t index = 0; index < reading.indicatorNames.size(); ++index) {
+    if ((named & (1u << index)) == 0) continue;
+    reading.indicatorNames[index] = reply.Read<std::uint32_t>(at);
+    at += 4;
+  }
+  if ((which & kKeyNames) == 0) return;
+  const auto firstKey = reply.Read<std::uint8_t>(18);
+  const auto keys = reply.Read<std::uint8_t>(19);
+  for (std::size_t key = 0; key < keys && at + XkbKeyNameLength <= end; ++key) {
+    const std::size_t keycode = firstKey + key;
+    if (keycode >= reading.keyNames.size()) break;
+    reading.keyNames[keycode] = reply.Read<std::array<char, XkbKeyNameLength>>(at);
+    at += XkbKeyNameLength;
+  }
+}
+
+void ReadIndicatorMaps(const XkbReply& reply, X11KeyboardReading& reading) {
+  const std::size_t end = reply.size();
+  const auto which = reply.Read<std::uint32_t>(8);
+  std::size_t at = kReplyHeader;
+  for (std::size_t index = 0; index < reading.indicatorMaps.size(); ++index) {
+    if ((which & (1u << index)) == 0) continue;
+    if (at + kIndicatorMapSize > end) return;
+    XkbIndicatorMapRec& map = reading.indicatorMaps[index];
+    map.flags = reply.Read<std::uint8_t>(at);
+    map.which_groups = reply.Read<std::uint8_t>(at + 1);
+    map.groups = reply.Read<std::uint8_t>(at + 2);
+    map.which_mods = reply.Read<std::uint8_t>(at + 3);
+    map.mods.mask = reply.Read<std::uint8_t>(at + 4);
+    map.mods.real_mods = reply.Read<std::uint8_t>(at + 5);
+    map.mods.vmods = reply.Read<std::uint16_t>(at + 6);
+    map.ctrls = reply.Read<std::uint32_t>(at + 8);
+    at += kIndicatorMapSize;
+  }
+}
+
+}  // namespace
+
+X11KeyState ReadKeyState(Display* display) {
+  XkbRequests requests(display);
+  return TakeKeyState(requests, SendKeyStateRequests(requests));
+}
+
+// Everything but the keymap goes out first; Xlib's read of the keymap, which parses it into its
+// own description, then waits for all of it at once.
+X11KeyboardReading ReadKeyboard(Display* display, bool withKeyState) {
+  XkbRequests requests(display);
+  const unsigned stateSent = requests.Send(kGetState);
+  const unsigned namesSent = requests.Send(kGetNames, kIndicatorNames | kKeyNames);
+  const unsigned mapsSent = requests.Send(kGetIndicatorMap, 0xFFFFFFFFu);
+  const unsigned indicatorsSent = requests.Send(kGetIndicatorState);
+  std::optional<KeyStateRequests> keysSent;
+  if (withKeyState) keysSent = SendKeyStateRequests(requests);
+
+  X11KeyboardReading reading;
+  reading.map.reset(XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd));
+  if (const XkbReply reply = requests.Take(stateSent); reply && reply.size() >= kReplyHeader) {
+    reading.group = reply.Read<std::uint8_t>(12);
+  }
+  if (const XkbReply reply = requests.Take(namesSent)) ReadNames(reply, reading);
+  if (const XkbReply reply = requests.Take(mapsSent)) ReadIndicatorMaps(reply, reading);
+  reading.indicatorState = TakeIndicatorState(requests, indicatorsSent);
+  if (keysSent) reading.keys = TakeKeyState(requests, *keysSent);
+  return reading;
+}
+
+namespace {
+
 KeyCode KeycodeOfName(const KeymapLookup& keymap, const char* name) {
-  const auto found = keymap.byName.find(name);
-  return found != keymap.byName.end() ? found->second : 0;
+  return FirstKeycodeOf(keymap.byName, PackedName(name));
 }
 
 constexpr bool IsCharacterRow(const X11KeyRow& row) {
@@ -264,6 +473,13 @@ void ResolveCharacterKeys(const KeymapLookup& keymap,
     place[index] = KeycodeOfName(keymap, kRows[index].xkbName);
     isCharacterKey[place[index]] = place[index] != 0;
   }
+  // A layout may name its letters in either case at their first level.
+  std::array<KeySym, 256> lowered{};
+  for (std::size_t keycode = 1; keycode < lowered.size(); ++keycode) {
+    if (!isCharacterKey[keycode]) continue;
+    KeySym upper = NoSymbol;
+    XConvertCase(keymap.firstLevel[keycode], &lowered[keycode], &upper);
+  }
   constexpr int kUnclaimed = -1;
   std::array<int, 256> claimedBy{};
   claimedBy.fill(kUnclaimed);
@@ -271,12 +487,8 @@ void ResolveCharacterKeys(const KeymapLookup& keymap,
     if (kRows[index].foundBy != FoundBy::Letter) continue;
     KeyCode holder = 0;
     int holders = 0;
-    for (std::size_t keycode = 1; keycode < keymap.firstLevel.size(); ++keycode) {
-      // A layout may name its letters in either case at their first level.
-      KeySym lower = NoSymbol;
-      KeySym upper = NoSymbol;
-      XConvertCase(keymap.firstLevel[keycode], &lower, &upper);
-      if (isCharacterKey[keycode] && lower == kRows[index].keysym) {
+    for (std::size_t keycode = 1; keycode < lowered.size(); ++keycode) {
+      if (isCharacterKey[keycode] && lowered[keycode] == kRows[index].keysym) {
         holder = static_cast<KeyCode>(keycode);
         ++holders;
       }
@@ -300,8 +512,8 @@ void ResolveCharacterKeys(const KeymapLookup& keymap,
 
 }  // namespace
 
-X11Keycodes X11Keycodes::Resolve(Display* display) {
-  const KeymapLookup keymap = ReadKeymap(display, GroupInEffect(display));
+X11Keycodes X11Keycodes::Resolve(const X11KeyboardReading& keyboard) {
+  const KeymapLookup keymap = LookUp(keyboard);
   std::array<KeyCode, std::size(kRows)> resolved{};
   ResolveCharacterKeys(keymap, resolved);
   std::array<bool, 256> isCharacterKey{};
@@ -315,9 +527,9 @@ X11Keycodes X11Keycodes::Resolve(Display* display) {
     if (!IsCharacterRow(row)) {
       // A keysym that the layout has on one of the character keys is left to that key, so the 48
       // stay one to one; the row takes the key of its own name instead.
-      if (auto found = keymap.byKeysym.find(row.keysym);
-          found != keymap.byKeysym.end() && !isCharacterKey[found->second]) {
-        keycode = found->second;
+      if (KeyCode found = FirstKeycodeOf(keymap.byKeysym, row.keysym);
+          found != 0 && !isCharacterKey[found]) {
+        keycode = found;
       } else if (KeyCode named = KeycodeOfName(keymap, row.xkbName);
                  named != 0 && !isCharacterKey[named]) {
         keycode = named;
