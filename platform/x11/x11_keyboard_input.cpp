@@ -238,7 +238,6 @@ void X11InputServices::ReplaceWatchdog() {
 }
 
 X11InputServices::Start X11InputServices::SelectAndRead(Display* display) {
-  // XKB is there: the connection required it.
   int opcode = 0;
   int eventBase = -1;
   int xkbError = 0;
