@@ -165,6 +165,27 @@ double DpiScale(Display* display, const std::string& displayName) {
   return dpi / 96.0;
 }
 
+// While it lives, a server that does not answer ends the program after kAnswerSeconds.
+class AnswerTimeLimit {
+ public:
+  AnswerTimeLimit() {
+    struct sigaction giveUp {};
+    giveUp.sa_handler = OnNoAnswer;
+    sigemptyset(&giveUp.sa_mask);
+    sigaction(SIGALRM, &giveUp, &before_);
+    alarm(kAnswerSeconds);
+  }
+  AnswerTimeLimit(const AnswerTimeLimit&) = delete;
+  AnswerTimeLimit& operator=(const AnswerTimeLimit&) = delete;
+  ~AnswerTimeLimit() {
+    alarm(0);
+    sigaction(SIGALRM, &before_, nullptr);
+  }
+
+ private:
+  struct sigaction before_ {};
+};
+
 }  // namespace
 
 X11Connection::X11Connection() {
@@ -181,18 +202,11 @@ X11Connection::X11Connection() {
                 "onscreen-keyboard: the X display %.200s does not answer; the watchdog releases "
                 "Shift, Ctrl and Alt once it does\n",
                 name);
-  struct sigaction giveUp {};
-  giveUp.sa_handler = OnNoAnswer;
-  sigemptyset(&giveUp.sa_mask);
-  struct sigaction before {};
-  sigaction(SIGALRM, &giveUp, &before);
-  alarm(kAnswerSeconds);
+  const AnswerTimeLimit limit;
   XlibComplaints complaints;
   display_ = XOpenDisplay(nullptr);
   const std::string said = complaints.Restore();
   if (display_ == nullptr) {
-    alarm(0);
-    sigaction(SIGALRM, &before, nullptr);
     const std::string reason = FirstLine(said);
     if (!reason.empty()) {
       throw std::runtime_error("the X display " + name_ + " refuses the keyboard: " + reason);
@@ -206,6 +220,19 @@ X11Connection::X11Connection() {
   root_ = RootWindow(display_, screen_);
   scale_ = DpiScale(display_, name_);
 
+  // XTEST's answer comes with the atoms'. Asked of the server alone: XTestQueryExtension
+  // would first set up libXtst's view of the display, several round trips that the window's
+  // first paint need not wait for.
+  xtestQuery_ = xcb_query_extension(XGetXCBConnection(display_), std::strlen(XTestExtensionName),
+                                    XTestExtensionName);
+}
+
+// The first round trip after the connection's own: whatever the layer asked for before it (the
+// keyboard's reads) is answered with it.
+void X11Connection::TakeAnswers() const {
+  if (answered_) return;
+  answered_ = true;
+  const AnswerTimeLimit limit;
   const char* names[] = {"WM_PROTOCOLS",
                          "WM_DELETE_WINDOW",
                          "WM_TAKE_FOCUS",
@@ -267,17 +294,14 @@ X11Connection::X11Connection() {
                    &unused,
                    &unused};
   static_assert(std::size(names) == std::size(slots));
-  // XTEST's answer comes in the atoms' round trip. Asked of the server alone: XTestQueryExtension
-  // would first set up libXtst's view of the display, several round trips that the window's
-  // first paint need not wait for.
-  xtestQuery_ = xcb_query_extension(XGetXCBConnection(display_), std::strlen(XTestExtensionName),
-                                    XTestExtensionName);
   Atom interned[std::size(names)];
   XInternAtoms(display_, const_cast<char**>(names), static_cast<int>(std::size(names)), False,
                interned);
   for (std::size_t i = 0; i < std::size(names); ++i) *slots[i] = interned[i];
-  alarm(0);
-  sigaction(SIGALRM, &before, nullptr);
+  xcb_query_extension_reply_t* xtest =
+      xcb_query_extension_reply(XGetXCBConnection(display_), xtestQuery_, nullptr);
+  hasXTest_ = xtest != nullptr && xtest->present != 0;
+  std::free(xtest);
 }
 
 void EndWithin(unsigned seconds) {
@@ -326,11 +350,7 @@ void RequireExtensions(const X11Connection& connection) {
     return std::runtime_error("the X display " + connection.name() + " has no " + extension +
                               " extension, which " + use);
   };
-  xcb_query_extension_reply_t* xtest = xcb_query_extension_reply(
-      XGetXCBConnection(connection.display()), connection.xtestQuery_, nullptr);
-  const bool hasXTest = xtest != nullptr && xtest->present != 0;
-  std::free(xtest);
-  if (!hasXTest) throw missing("XTEST", "sends the keys");
+  if (!connection.HasXTest()) throw missing("XTEST", "sends the keys");
   if (!HasXkb(connection.display())) throw missing("XKEYBOARD", "maps the keys and the locks");
 }
 

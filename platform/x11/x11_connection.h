@@ -55,7 +55,15 @@ class X11Connection {
   Display* display() const { return display_; }
   int screen() const { return screen_; }
   Window root() const { return root_; }
-  const X11Atoms& atoms() const { return atoms_; }
+  const X11Atoms& atoms() const {
+    TakeAnswers();
+    return atoms_;
+  }
+  // Whether the server has the XTEST extension.
+  bool HasXTest() const {
+    TakeAnswers();
+    return hasXTest_;
+  }
   Atom Intern(const std::string& name) const;
   // The display's name, as messages give it.
   const std::string& name() const { return name_; }
@@ -76,16 +84,20 @@ class X11Connection {
   Display* display_ = nullptr;
   int screen_ = 0;
   Window root_ = None;
-  X11Atoms atoms_{};
+  // The atoms are interned, and XTEST's answer taken, on first use: what the layer asks for
+  // after the connection is made and before then costs no round trip of its own.
+  void TakeAnswers() const;
+
   double scale_ = 1.0;
-  // Asked before the atoms, so that its answer comes with theirs.
   xcb_query_extension_cookie_t xtestQuery_{};
-  friend void RequireExtensions(const X11Connection& connection);
+  mutable bool answered_ = false;
+  mutable X11Atoms atoms_{};
+  mutable bool hasXTest_ = false;
 };
 
 // The keyboard sends its keys through XTEST and reads the keymap and the lock states through
 // XKEYBOARD; without either every click would silently send nothing. Throws std::runtime_error
-// naming the display and the missing extension.
+// naming the display and the missing extension. Takes the connection's first answers.
 void RequireExtensions(const X11Connection& connection);
 
 // Reading and writing window properties. A read of a window that is gone, or of a property it

@@ -237,37 +237,36 @@ void X11InputServices::ReplaceWatchdog() {
   if (watchdog_->Replace()) held_.TellWatchdog();
 }
 
-X11InputServices::Start X11InputServices::SelectAndRead(Display* display) {
+// The keyboard's events are selected before it is read: a change after the read is told.
+X11InputServices::X11InputServices(Display* display, X11Watchdog* watchdog)
+    : display_(display), locks_(display), watchdog_(watchdog) {
   int opcode = 0;
-  int eventBase = -1;
   int xkbError = 0;
   int xkbMajor = XkbMajorVersion;
   int xkbMinor = XkbMinorVersion;
-  if (XkbQueryExtension(display, &opcode, &eventBase, &xkbError, &xkbMajor, &xkbMinor)) {
-    XkbSelectEvents(display, XkbUseCoreKbd,
+  if (XkbQueryExtension(display_, &opcode, &xkbEventBase_, &xkbError, &xkbMajor, &xkbMinor)) {
+    XkbSelectEvents(display_, XkbUseCoreKbd,
                     XkbNewKeyboardNotifyMask | XkbMapNotifyMask | XkbIndicatorStateNotifyMask,
                     XkbNewKeyboardNotifyMask | XkbMapNotifyMask | XkbIndicatorStateNotifyMask);
     // The release of a lock key: a lock changed while its key was down read as neither on nor
     // off, and now reads as one of them. And a switch of the group (the layout of a two-layout
     // keymap), which moves the letters.
-    XkbSelectEventDetails(display, XkbUseCoreKbd, XkbStateNotify, XkbAllStateComponentsMask,
+    XkbSelectEventDetails(display_, XkbUseCoreKbd, XkbStateNotify, XkbAllStateComponentsMask,
                           XkbModifierBaseMask | XkbGroupStateMask);
   } else {
-    eventBase = -1;
+    xkbEventBase_ = -1;
   }
-  return {eventBase, ReadKeyboard(display, true)};
+  start_.emplace(display_, true);
 }
 
-X11InputServices::X11InputServices(Display* display, X11Watchdog* watchdog)
-    : X11InputServices(display, watchdog, SelectAndRead(display)) {}
-
-X11InputServices::X11InputServices(Display* display, X11Watchdog* watchdog, Start start)
-    : keys_(start.keyboard.keys),
-      display_(display),
-      keycodes_(X11Keycodes::Resolve(start.keyboard)),
-      locks_(display, start.keyboard),
-      watchdog_(watchdog),
-      xkbEventBase_(start.xkbEventBase) {}
+void X11InputServices::TakeStart() {
+  if (!start_) return;
+  const X11KeyboardReading keyboard = start_->Take();
+  start_.reset();
+  keycodes_ = X11Keycodes::Resolve(keyboard);
+  locks_.Start(keyboard);
+  keys_ = keyboard.keys;
+}
 
 // libXtst sets up its view of the display on its first call; made here, the first key a user
 // sends does not wait for it.
@@ -292,6 +291,7 @@ X11InputServices::~X11InputServices() {
 
 void X11InputServices::keybd_event(KeyByte bVk, KeyByte /*bScan*/, KeyFlags dwFlags,
                                    KeyExtraInfo /*dwExtraInfo*/) {
+  TakeStart();
   const KeyCode keycode = keycodes_.For(bVk, (dwFlags & kKeyEventExtendedKey) != 0);
   if (keycode == 0) return;
   const bool press = (dwFlags & kKeyEventKeyUp) == 0;
@@ -322,6 +322,7 @@ void X11InputServices::KeymapChanged() {
 }
 
 bool X11InputServices::HandleEvent(XEvent& event) {
+  TakeStart();
   keys_.reset();
   if (event.type == MappingNotify) {
     XRefreshKeyboardMapping(&event.xmapping);
@@ -362,6 +363,7 @@ unsigned X11InputServices::MapVirtualKeyA(unsigned uCode, unsigned uMapType) {
 
 KeyState X11InputServices::GetKeyState(int nVirtKey) {
   if (nVirtKey < 0 || nVirtKey > 0xFF) return 0;
+  TakeStart();
   const auto virtualKey = static_cast<KeyByte>(nVirtKey);
   const KeyState on = locks_.IsOn(virtualKey, Keys().indicators) ? 1 : 0;
   const KeyCode keycode = keycodes_.For(virtualKey, false);

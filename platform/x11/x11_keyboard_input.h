@@ -155,14 +155,9 @@ class X11InputServices : public InputServices {
   void ReplaceWatchdog();
 
  private:
-  // The keyboard's events selected, then the keyboard read: a change after the read is told.
-  struct Start {
-    int xkbEventBase;
-    X11KeyboardReading keyboard;
-  };
-  static Start SelectAndRead(Display* display);
-  X11InputServices(Display* display, X11Watchdog* watchdog, Start start);
-
+  // The keyboard read at start, taken on first use: asked for when the services are made, it is
+  // answered with the connection's own first questions.
+  void TakeStart();
   bool IsHeld(KeyCode keycode);
   void KeymapChanged();
   // What the server says of the keys down and the indicators, read once for all the key states
@@ -173,6 +168,7 @@ class X11InputServices : public InputServices {
   std::optional<X11KeyState> keys_;
 
   Display* display_;
+  std::optional<X11KeyboardRequest> start_;
   X11Keycodes keycodes_;
   X11LockIndicators locks_;
   X11Watchdog* watchdog_;

@@ -203,10 +203,9 @@ KeyCode FirstKeycodeOf(const std::vector<std::pair<Key, KeyCode>>& sorted, Key k
 
 // The group a key types in when `group` is in effect: a key with fewer groups wraps, clamps or
 // redirects the group into its range as its own group info says, as the server does.
-int GroupOfKey(XkbDescPtr keyboard, int keycode, int group) {
-  const int groups = XkbKeyNumGroups(keyboard, keycode);
+int GroupOfKey(unsigned char info, int group) {
+  const int groups = XkbNumGroups(info);
   if (group < groups) return group;
-  const unsigned char info = XkbKeyGroupInfo(keyboard, keycode);
   switch (XkbOutOfRangeGroupAction(info)) {
     case XkbRedirectIntoRange: {
       const int redirected = XkbOutOfRangeGroupNumber(info);
@@ -221,14 +220,13 @@ int GroupOfKey(XkbDescPtr keyboard, int keycode, int group) {
 
 KeymapLookup LookUp(const X11KeyboardReading& reading) {
   KeymapLookup found;
-  XkbDescPtr keyboard = reading.map.get();
-  if (keyboard == nullptr) return found;
-  for (int keycode = keyboard->min_key_code; keycode <= keyboard->max_key_code; ++keycode) {
-    if (XkbKeyNumGroups(keyboard, keycode) == 0) continue;
-    const int keyGroup = GroupOfKey(keyboard, keycode, reading.group);
-    if (XkbKeyGroupWidth(keyboard, keycode, keyGroup) == 0) continue;
-    const KeySym keysym = XkbKeySymEntry(keyboard, keycode, 0, keyGroup);
-    found.firstLevel[static_cast<std::size_t>(keycode)] = keysym;
+  for (std::size_t keycode = 0; keycode < reading.symbols.size(); ++keycode) {
+    const X11KeyboardReading::Key& key = reading.symbols[keycode];
+    if (XkbNumGroups(key.groupInfo) == 0) continue;
+    const auto keyGroup = static_cast<std::size_t>(GroupOfKey(key.groupInfo, reading.group));
+    if (keyGroup >= key.firstLevel.size() || !key.hasLevels[keyGroup]) continue;
+    const KeySym keysym = key.firstLevel[keyGroup];
+    found.firstLevel[keycode] = keysym;
     if (keysym != NoSymbol) found.byKeysym.emplace_back(keysym, static_cast<KeyCode>(keycode));
   }
   std::sort(found.byKeysym.begin(), found.byKeysym.end());
@@ -247,6 +245,12 @@ KeymapLookup LookUp(const X11KeyboardReading& reading) {
 // The requests used, by their minor opcodes, and where their replies hold what is read (XKB's
 // protocol; every reply starts with 32 bytes, its length in 4-byte units beyond them at 4):
 // - GetState (4): the group in effect, one byte at 12.
+// - GetMap (8), asked in full for the key types and the key symbols (the two bytes after the
+//   device, the rest zero): the first keycode with symbols at 17 and their number at 20, the
+//   types' number at 15; from 40 each type (its number of levels at 4, its map entries at 5,
+//   whether it has their preserved modifiers at 6, then 8 bytes for each entry and 4 more each
+//   where preserved), then each key's symbols (four type indexes, one per group, its group
+//   info, its width, its number of keysyms in 2 bytes, the keysyms of each group in turn).
 // - GetIndicatorState (12): the lit indicators, 32 bits at 8.
 // - GetIndicatorMap (13), asked for a mask of indicators: the mask at 8, then from 32 one map of
 //   12 bytes for each indicator in it, lowest first.
@@ -254,23 +258,18 @@ KeymapLookup LookUp(const X11KeyboardReading& reading) {
 //   the number named at 19, the mask of named indicators at 20; from 32, where asked, an atom
 //   for each named indicator, then 4 bytes of name for each key named.
 constexpr std::uint8_t kGetState = 4;
+constexpr std::uint8_t kGetMap = 8;
 constexpr std::uint8_t kGetIndicatorState = 12;
 constexpr std::uint8_t kGetIndicatorMap = 13;
 constexpr std::uint8_t kGetNames = 17;
+constexpr std::uint16_t kKeyTypesAndSymbols = 1 | 2;
 constexpr std::uint32_t kIndicatorNames = 1u << 8;
 constexpr std::uint32_t kKeyNames = 1u << 9;
 constexpr std::size_t kReplyHeader = 32;
+constexpr std::size_t kMapReplyHeader = 40;
 constexpr std::size_t kIndicatorMapSize = 12;
-
-// A request of the device alone, or with a 32-bit mask after it.
-struct XkbRequest {
-  std::uint8_t major;
-  std::uint8_t minor;
-  std::uint16_t length;
-  std::uint16_t deviceSpec;
-  std::uint16_t unused;
-  std::uint32_t which;
-};
+// Of a GetMap request, the longest sent: 28 bytes.
+constexpr std::size_t kLongestRequest = 28;
 
 // A reply, read field by field.
 class XkbReply {
@@ -295,68 +294,104 @@ class XkbReply {
   std::uint8_t* bytes_;
 };
 
-class XkbRequests {
- public:
-  explicit XkbRequests(Display* display) : connection_(XGetXCBConnection(display)) {
-    int event = 0;
-    int error = 0;
-    int major = XkbMajorVersion;
-    int minor = XkbMinorVersion;
-    if (!XkbQueryExtension(display, &opcode_, &event, &error, &major, &minor)) opcode_ = 0;
-  }
-
-  // Returns the request's sequence number; 0 where XKB is not there.
-  unsigned Send(std::uint8_t minor, std::optional<std::uint32_t> which = std::nullopt) {
-    if (opcode_ <= 0) return 0;
-    XkbRequest request{
-        static_cast<std::uint8_t>(opcode_), minor, 0, XkbUseCoreKbd, 0, which.value_or(0)};
-    // XCB needs two spare parts before the request's own.
-    iovec parts[3] = {};
-    parts[2].iov_base = &request;
-    parts[2].iov_len = which ? sizeof request : sizeof request - sizeof request.which;
-    xcb_protocol_request_t protocol{1, nullptr, static_cast<std::uint8_t>(opcode_), 0};
-    return xcb_send_request(connection_, 0, parts + 2, &protocol);
-  }
-
-  // The reply; empty where the server refused or sent none.
-  XkbReply Take(unsigned sequence) {
-    if (sequence == 0) return XkbReply(nullptr);
-    xcb_generic_error_t* error = nullptr;
-    void* reply = xcb_wait_for_reply(connection_, sequence, &error);
-    std::free(error);
-    return XkbReply(reply);
-  }
-
-  xcb_connection_t* connection() const { return connection_; }
-
- private:
-  xcb_connection_t* connection_;
-  int opcode_ = 0;
-};
-
-// The key state's two requests, sent.
-struct KeyStateRequests {
-  xcb_query_keymap_cookie_t down;
-  unsigned indicators;
-};
-
-KeyStateRequests SendKeyStateRequests(XkbRequests& requests) {
-  return {xcb_query_keymap(requests.connection()), requests.Send(kGetIndicatorState)};
+int XkbOpcode(Display* display) {
+  int opcode = 0;
+  int event = 0;
+  int error = 0;
+  int major = XkbMajorVersion;
+  int minor = XkbMinorVersion;
+  return XkbQueryExtension(display, &opcode, &event, &error, &major, &minor) ? opcode : 0;
 }
 
-unsigned TakeIndicatorState(XkbRequests& requests, unsigned sequence) {
-  const XkbReply reply = requests.Take(sequence);
+// Sends a request of the core keyboard: its minor opcode, then what follows the device, in
+// 4-byte units with the device; returns its sequence number, 0 where XKB is not there.
+unsigned SendXkb(xcb_connection_t* connection, int opcode, std::uint8_t minor,
+                 const std::uint8_t* rest, std::size_t restSize) {
+  if (opcode <= 0) return 0;
+  std::uint8_t request[kLongestRequest] = {static_cast<std::uint8_t>(opcode), minor};
+  const std::uint16_t device = XkbUseCoreKbd;
+  std::memcpy(request + 4, &device, sizeof device);
+  std::memcpy(request + 6, rest, restSize);
+  // XCB needs two spare parts before the request's own, and writes its length.
+  iovec parts[3] = {};
+  parts[2].iov_base = request;
+  parts[2].iov_len = 6 + restSize;
+  xcb_protocol_request_t protocol{1, nullptr, static_cast<std::uint8_t>(opcode), 0};
+  return xcb_send_request(connection, 0, parts + 2, &protocol);
+}
+
+unsigned SendXkb(xcb_connection_t* connection, int opcode, std::uint8_t minor) {
+  const std::uint8_t unused[2] = {};
+  return SendXkb(connection, opcode, minor, unused, sizeof unused);
+}
+
+unsigned SendXkb(xcb_connection_t* connection, int opcode, std::uint8_t minor,
+                 std::uint32_t which) {
+  std::uint8_t rest[6] = {};
+  std::memcpy(rest + 2, &which, sizeof which);
+  return SendXkb(connection, opcode, minor, rest, sizeof rest);
+}
+
+// The reply; empty where the server refused or sent none.
+XkbReply TakeXkb(xcb_connection_t* connection, unsigned sequence) {
+  if (sequence == 0) return XkbReply(nullptr);
+  xcb_generic_error_t* error = nullptr;
+  void* reply = xcb_wait_for_reply(connection, sequence, &error);
+  std::free(error);
+  return XkbReply(reply);
+}
+
+void ReadKeysDown(xcb_connection_t* connection, xcb_query_keymap_cookie_t sent,
+                  X11KeyState& state) {
+  xcb_query_keymap_reply_t* down = xcb_query_keymap_reply(connection, sent, nullptr);
+  if (down != nullptr) std::memcpy(state.down.data(), down->keys, state.down.size());
+  std::free(down);
+}
+
+unsigned ReadIndicatorState(xcb_connection_t* connection, unsigned sequence) {
+  const XkbReply reply = TakeXkb(connection, sequence);
   return reply ? reply.Read<std::uint32_t>(8) : 0;
 }
 
-X11KeyState TakeKeyState(XkbRequests& requests, const KeyStateRequests& sent) {
-  X11KeyState state;
-  xcb_query_keymap_reply_t* down =
-      xcb_query_keymap_reply(requests.connection(), sent.down, nullptr);
-  if (down != nullptr) std::memcpy(state.down.data(), down->keys, state.down.size());
-  std::free(down);
-  state.indicators = TakeIndicatorState(requests, sent.indicators);
-  return state;
+// Each type's number of levels, then each key's group info and the first level of each group.
+void ReadMap(const XkbReply& reply, X11KeyboardReading& reading) {
+  const std::size_t end = reply.size();
+  if (end < kMapReplyHeader) return;
+  const auto present = reply.Read<std::uint16_t>(12);
+  if ((present & kKeyTypesAndSymbols) != kKeyTypesAndSymbols) return;
+  const auto firstType = reply.Read<std::uint8_t>(14);
+  const auto types = reply.Read<std::uint8_t>(15);
+  std::array<int, 256> levels{};
+  std::size_t at = kMapReplyHeader;
+  for (std::size_t type = 0; type < types; ++type) {
+    if (at + 8 > end) return;
+    const std::size_t entries = reply.Read<std::uint8_t>(at + 5);
+    const bool preserved = reply.Read<std::uint8_t>(at + 6) != 0;
+    if (firstType + type < levels.size())
+      levels[firstType + type] = reply.Read<std::uint8_t>(at + 4);
+    at += 8 + entries * (preserved ? 12 : 8);
+  }
+  const auto firstKey = reply.Read<std::uint8_t>(17);
+  const auto keys = reply.Read<std::uint8_t>(20);
+  for (std::size_t key = 0; key < keys; ++key) {
+    if (at + 8 > end) return;
+    const auto symbols = reply.Read<std::uint16_t>(at + 6);
+    if (at + 8 + 4 * static_cast<std::size_t>(symbols) > end) return;
+    const std::size_t keycode = firstKey + key;
+    if (keycode < reading.symbols.size()) {
+      X11KeyboardReading::Key& entry = reading.symbols[keycode];
+      entry.groupInfo = reply.Read<std::uint8_t>(at + 4);
+      const std::size_t width = reply.Read<std::uint8_t>(at + 5);
+      for (std::size_t group = 0; group < entry.firstLevel.size(); ++group) {
+        if (group >= static_cast<std::size_t>(XkbNumGroups(entry.groupInfo))) break;
+        entry.hasLevels[group] = levels[reply.Read<std::uint8_t>(at + group)] > 0;
+        if (width * group < symbols) {
+          entry.firstLevel[group] = reply.Read<std::uint32_t>(at + 8 + 4 * width * group);
+        }
+      }
+    }
+    at += 8 + 4 * static_cast<std::size_t>(symbols);
+  }
 }
 
 void ReadNames(const XkbReply& reply, X11KeyboardReading& reading) {
@@ -404,30 +439,53 @@ void ReadIndicatorMaps(const XkbReply& reply, X11KeyboardReading& reading) {
 }  // namespace
 
 X11KeyState ReadKeyState(Display* display) {
-  XkbRequests requests(display);
-  return TakeKeyState(requests, SendKeyStateRequests(requests));
+  xcb_connection_t* connection = XGetXCBConnection(display);
+  const xcb_query_keymap_cookie_t down = xcb_query_keymap(connection);
+  const unsigned indicators = SendXkb(connection, XkbOpcode(display), kGetIndicatorState);
+  X11KeyState state;
+  ReadKeysDown(connection, down, state);
+  state.indicators = ReadIndicatorState(connection, indicators);
+  return state;
 }
 
-// Everything but the keymap goes out first; Xlib's read of the keymap, which parses it into its
-// own description, then waits for all of it at once.
-X11KeyboardReading ReadKeyboard(Display* display, bool withKeyState) {
-  XkbRequests requests(display);
-  const unsigned stateSent = requests.Send(kGetState);
-  const unsigned namesSent = requests.Send(kGetNames, kIndicatorNames | kKeyNames);
-  const unsigned mapsSent = requests.Send(kGetIndicatorMap, 0xFFFFFFFFu);
-  const unsigned indicatorsSent = requests.Send(kGetIndicatorState);
-  std::optional<KeyStateRequests> keysSent;
-  if (withKeyState) keysSent = SendKeyStateRequests(requests);
+X11KeyboardRequest::X11KeyboardRequest(Display* display, bool withKeyState)
+    : connection_(XGetXCBConnection(display)) {
+  const int opcode = XkbOpcode(display);
+  state_ = SendXkb(connection_, opcode, kGetState);
+  std::uint8_t map[kLongestRequest - 6] = {};
+  std::memcpy(map, &kKeyTypesAndSymbols, sizeof kKeyTypesAndSymbols);
+  map_ = SendXkb(connection_, opcode, kGetMap, map, sizeof map);
+  names_ = SendXkb(connection_, opcode, kGetNames, kIndicatorNames | kKeyNames);
+  indicatorMaps_ = SendXkb(connection_, opcode, kGetIndicatorMap, 0xFFFFFFFFu);
+  indicators_ = SendXkb(connection_, opcode, kGetIndicatorState);
+  if (withKeyState) down_ = xcb_query_keymap(connection_);
+}
 
-  X11KeyboardReading reading;
-  reading.map.reset(XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd));
-  if (const XkbReply reply = requests.Take(stateSent); reply && reply.size() >= kReplyHeader) {
-    reading.group = reply.Read<std::uint8_t>(12);
+X11KeyboardRequest::~X11KeyboardRequest() {
+  if (taken_) return;
+  for (unsigned sequence : {state_, map_, names_, indicatorMaps_, indicators_}) {
+    if (sequence != 0) xcb_discard_reply(connection_, sequence);
   }
-  if (const XkbReply reply = requests.Take(namesSent)) ReadNames(reply, reading);
-  if (const XkbReply reply = requests.Take(mapsSent)) ReadIndicatorMaps(reply, reading);
-  reading.indicatorState = TakeIndicatorState(requests, indicatorsSent);
-  if (keysSent) reading.keys = TakeKeyState(requests, *keysSent);
+  if (down_) xcb_discard_reply(connection_, down_->sequence);
+}
+
+X11KeyboardReading X11KeyboardRequest::Take() {
+  X11KeyboardReading reading;
+  if (taken_) return reading;
+  taken_ = true;
+  if (const XkbReply reply = TakeXkb(connection_, state_))
+    reading.group = reply.Read<std::uint8_t>(12);
+  if (const XkbReply reply = TakeXkb(connection_, map_)) ReadMap(reply, reading);
+  if (const XkbReply reply = TakeXkb(connection_, names_)) ReadNames(reply, reading);
+  if (const XkbReply reply = TakeXkb(connection_, indicatorMaps_))
+    ReadIndicatorMaps(reply, reading);
+  reading.indicatorState = ReadIndicatorState(connection_, indicators_);
+  if (down_) {
+    X11KeyState keys;
+    ReadKeysDown(connection_, *down_, keys);
+    keys.indicators = reading.indicatorState;
+    reading.keys = keys;
+  }
   return reading;
 }
 

@@ -26,14 +26,13 @@ bool MapDrivesIndicator(const XkbIndicatorMapRec& map) {
 
 }  // namespace
 
-X11LockIndicators::X11LockIndicators(Display* display, const X11KeyboardReading& keyboard)
-    : locks_{{{vk::Capital, "Caps Lock"}, {vk::NumLock, "Num Lock"}, {vk::Scroll, "Scroll Lock"}}} {
+void X11LockIndicators::Start(const X11KeyboardReading& keyboard) {
   // The three names in one request, answered from Xlib's cache where the connection interned
   // them with its own.
   char* names[] = {const_cast<char*>(locks_[kCaps].name), const_cast<char*>(locks_[kNum].name),
                    const_cast<char*>(locks_[kScroll].name)};
   Atom atoms[std::size(names)] = {};
-  XInternAtoms(display, names, static_cast<int>(std::size(names)), False, atoms);
+  XInternAtoms(display_, names, static_cast<int>(std::size(names)), False, atoms);
   for (std::size_t i = 0; i < locks_.size(); ++i) locks_[i].atom = atoms[i];
   FindIndicators(keyboard);
   scrollFollowsKey_ = ScrollIndicator(keyboard, scrollOn_);

@@ -8,6 +8,7 @@
 
 #include <array>
 
+#include "keys/virtual_keys.h"
 #include "toolkit/input_services.h"
 
 class X11Keycodes;
@@ -18,7 +19,10 @@ struct X11KeyboardReading;
 // indicator and flipped by each Scroll Lock tap the program sends.
 class X11LockIndicators {
  public:
-  X11LockIndicators(Display* display, const X11KeyboardReading& keyboard);
+  explicit X11LockIndicators(Display* display) : display_(display) {}
+
+  // From the keyboard as read at start: until then no lock reads as on.
+  void Start(const X11KeyboardReading& keyboard);
 
   // Whether the lock of that virtual key is on, by the indicator state read (one bit for each
   // indicator); false for a key that is no lock.
@@ -52,8 +56,10 @@ class X11LockIndicators {
   bool ScrollIndicator(const X11KeyboardReading& keyboard, bool& on) const;
   bool Indicator(const Lock& lock, unsigned state) const;
 
+  Display* display_;
   // Caps Lock, Num Lock, Scroll Lock.
-  std::array<Lock, 3> locks_;
+  std::array<Lock, 3> locks_{
+      {{vk::Capital, "Caps Lock"}, {vk::NumLock, "Num Lock"}, {vk::Scroll, "Scroll Lock"}}};
   bool scrollFollowsKey_ = false;
   bool scrollOn_ = false;
   bool changed_ = false;
