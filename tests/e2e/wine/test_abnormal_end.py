@@ -21,9 +21,11 @@ CLOSE_KEY_UPS = [("WM_KEYUP", 0x12), ("WM_KEYUP", 0x10), ("WM_KEYUP", 0x11)]
 
 
 def held(wine):
-    line = wine.run(setting("OSK_WINDOW_PROBE"), "keys").stdout.strip()
+    result = wine.run(setting("OSK_WINDOW_PROBE"), "keys")
+    line = result.stdout.strip()
     if not line.startswith("held="):
-        raise AssertionError(f"the probe read no keys: {line!r}")
+        raise AssertionError(f"the probe read no keys: {line!r} (exit {result.returncode}; "
+                             f"{result.stderr[-2000:]!r})")
     return set(filter(None, line[len("held="):].split(",")))
 
 

@@ -9,7 +9,7 @@ import signal
 import time
 import unittest
 
-from harness.desktop import Desktop, poll, wait_for_exit
+from harness.desktop import Desktop, Timeout, poll, wait_for_exit
 from harness.settings import setting
 from harness.wine import WineSession
 
@@ -19,6 +19,18 @@ TYPED_E = [("WM_KEYDOWN", 0x45), ("WM_CHAR", ord("e")), ("WM_KEYUP", 0x45)]
 def windows_of(desktop, process):
     return set(desktop.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid)],
                            check=False).split())
+
+
+def managed_windows(desktop):
+    """The window manager's windows in its focus order's terms: the focused one, then each
+    window with its name and state, for a failure to show where Alt+Tab went."""
+    listing = desktop.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"], check=False)
+    windows = [int(w, 16) for w in listing.split("#")[-1].replace(",", " ").split()
+               if w.startswith("0x")]
+    described = [(hex(w), desktop.run(["xdotool", "getwindowname", str(w)], check=False).strip(),
+                  desktop.run(["xprop", "-id", str(w), "_NET_WM_STATE"], check=False).strip())
+                 for w in windows]
+    return f"focused {desktop.focused_window()}; {described}"
 
 
 class SingleInstance(unittest.TestCase):
@@ -97,14 +109,22 @@ class SingleInstance(unittest.TestCase):
             # Alt+Tab as openbox binds it out of the box; the keys themselves reach the sink.
             config = os.path.join(wine.home, "xdg-config")
             os.makedirs(config)
-            desktop.start(["openbox", "--replace"], env=dict(desktop.env, XDG_CONFIG_HOME=config))
-            poll(lambda: "window id" in desktop.run(
-                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False), what="openbox")
+            # The window manager running already answers for the root window too: only the
+            # command the new openbox runs once it is set up, its Alt+Tab bound, says it is.
+            started = os.path.join(wine.home, "openbox-started")
+            desktop.start(["openbox", "--replace", "--startup", f"touch {started}"],
+                          env=dict(desktop.env, XDG_CONFIG_HOME=config))
+            poll(lambda: os.path.exists(started), what="openbox")
             self.minimize(desktop, wine, keyboard)
             # The new openbox learns which window has the focus, so one Tab reaches the keyboard.
             desktop.run(["xdotool", "windowactivate", "--sync", str(sink)])
             desktop.run(["xdotool", "key", "alt+Tab"])
-            poll(lambda: wine.probe().form["visible"] == "1", what="the keyboard after Alt+Tab")
+            try:
+                poll(lambda: wine.probe().form["visible"] == "1",
+                     what="the keyboard after Alt+Tab")
+            except Timeout:
+                raise AssertionError(f"Alt+Tab left the keyboard down; the window manager's "
+                                     f"windows: {managed_windows(desktop)}") from None
             time.sleep(0.5)  # the Alt and Tab messages reach the sink before the click's
             check("Alt+Tab")
             self.assertIsNone(first.poll(), "the first copy ended")
