@@ -332,18 +332,16 @@ int X11Connection::Scaled(int layoutPixels) const {
   return static_cast<int>(std::lround(layoutPixels * scale_));
 }
 
-namespace {
-
-bool HasXkb(Display* display) {
-  int opcode = 0;
-  int event = 0;
+X11XkbCodes XkbCodes(Display* display) {
+  X11XkbCodes codes;
   int error = 0;
   int major = XkbMajorVersion;
   int minor = XkbMinorVersion;
-  return XkbQueryExtension(display, &opcode, &event, &error, &major, &minor) != False;
+  if (!XkbQueryExtension(display, &codes.opcode, &codes.eventBase, &error, &major, &minor)) {
+    return {};
+  }
+  return codes;
 }
-
-}  // namespace
 
 void RequireExtensions(const X11Connection& connection) {
   const auto missing = [&connection](const char* extension, const char* use) {
@@ -351,7 +349,8 @@ void RequireExtensions(const X11Connection& connection) {
                               " extension, which " + use);
   };
   if (!connection.HasXTest()) throw missing("XTEST", "sends the keys");
-  if (!HasXkb(connection.display())) throw missing("XKEYBOARD", "maps the keys and the locks");
+  if (XkbCodes(connection.display()).opcode == 0)
+    throw missing("XKEYBOARD", "maps the keys and the locks");
 }
 
 namespace {

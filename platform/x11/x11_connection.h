@@ -95,6 +95,14 @@ class X11Connection {
   mutable bool hasXTest_ = false;
 };
 
+// XKEYBOARD's major opcode and its first event's code, as Xlib knows them once the connection is
+// open: 0 and -1 where the server has no such extension.
+struct X11XkbCodes {
+  int opcode = 0;
+  int eventBase = -1;
+};
+X11XkbCodes XkbCodes(Display* display);
+
 // The keyboard sends its keys through XTEST and reads the keymap and the lock states through
 // XKEYBOARD; without either every click would silently send nothing. Throws std::runtime_error
 // naming the display and the missing extension. Takes the connection's first answers.

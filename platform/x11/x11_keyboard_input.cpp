@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "keys/pc_scan_codes.h"
+#include "platform/x11/x11_connection.h"
 
 bool X11HeldModifiers::IsModifier(KeyByte virtualKey) {
   return std::find(kKeysTheTogglesHold.begin(), kKeysTheTogglesHold.end(), virtualKey) !=
@@ -240,11 +241,9 @@ void X11InputServices::ReplaceWatchdog() {
 // The keyboard's events are selected before it is read: a change after the read is told.
 X11InputServices::X11InputServices(Display* display, X11Watchdog* watchdog)
     : display_(display), locks_(display), watchdog_(watchdog) {
-  int opcode = 0;
-  int xkbError = 0;
-  int xkbMajor = XkbMajorVersion;
-  int xkbMinor = XkbMinorVersion;
-  if (XkbQueryExtension(display_, &opcode, &xkbEventBase_, &xkbError, &xkbMajor, &xkbMinor)) {
+  const X11XkbCodes xkb = XkbCodes(display_);
+  xkbEventBase_ = xkb.eventBase;
+  if (xkb.opcode != 0) {
     XkbSelectEvents(display_, XkbUseCoreKbd,
                     XkbNewKeyboardNotifyMask | XkbMapNotifyMask | XkbIndicatorStateNotifyMask,
                     XkbNewKeyboardNotifyMask | XkbMapNotifyMask | XkbIndicatorStateNotifyMask);
@@ -253,8 +252,6 @@ X11InputServices::X11InputServices(Display* display, X11Watchdog* watchdog)
     // keymap), which moves the letters.
     XkbSelectEventDetails(display_, XkbUseCoreKbd, XkbStateNotify, XkbAllStateComponentsMask,
                           XkbModifierBaseMask | XkbGroupStateMask);
-  } else {
-    xkbEventBase_ = -1;
   }
   start_.emplace(display_, true);
 }

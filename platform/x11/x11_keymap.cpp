@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "keys/virtual_keys.h"
+#include "platform/x11/x11_connection.h"
 
 namespace {
 
@@ -294,15 +295,6 @@ class XkbReply {
   std::uint8_t* bytes_;
 };
 
-int XkbOpcode(Display* display) {
-  int opcode = 0;
-  int event = 0;
-  int error = 0;
-  int major = XkbMajorVersion;
-  int minor = XkbMinorVersion;
-  return XkbQueryExtension(display, &opcode, &event, &error, &major, &minor) ? opcode : 0;
-}
-
 // Sends a request of the core keyboard: its minor opcode, then what follows the device, in
 // 4-byte units with the device; returns its sequence number, 0 where XKB is not there.
 unsigned SendXkb(xcb_connection_t* connection, int opcode, std::uint8_t minor,
@@ -441,7 +433,7 @@ void ReadIndicatorMaps(const XkbReply& reply, X11KeyboardReading& reading) {
 X11KeyState ReadKeyState(Display* display) {
   xcb_connection_t* connection = XGetXCBConnection(display);
   const xcb_query_keymap_cookie_t down = xcb_query_keymap(connection);
-  const unsigned indicators = SendXkb(connection, XkbOpcode(display), kGetIndicatorState);
+  const unsigned indicators = SendXkb(connection, XkbCodes(display).opcode, kGetIndicatorState);
   X11KeyState state;
   ReadKeysDown(connection, down, state);
   state.indicators = ReadIndicatorState(connection, indicators);
@@ -450,7 +442,7 @@ X11KeyState ReadKeyState(Display* display) {
 
 X11KeyboardRequest::X11KeyboardRequest(Display* display, bool withKeyState)
     : connection_(XGetXCBConnection(display)) {
-  const int opcode = XkbOpcode(display);
+  const int opcode = XkbCodes(display).opcode;
   state_ = SendXkb(connection_, opcode, kGetState);
   std::uint8_t map[kLongestRequest - 6] = {};
   std::memcpy(map, &kKeyTypesAndSymbols, sizeof kKeyTypesAndSymbols);
