@@ -48,8 +48,7 @@ TokenHandle X11WindowServices::CreateMutexA(const void* /*attributes*/, bool /*i
   if (tokenOwner_ == None) CreateTokenOwner();
   const Atom token = connection_.Intern(std::string("_ONSCREEN_KEYBOARD_TOKEN ") + name);
   // Test and take inside one grab, so that of copies started together exactly one finds the
-  // token free.
-  // Only a token found free is asked after again: taken, it is another copy's.
+  // token free. Only a token found free is asked after again: one found taken is another copy's.
   XGrabServer(display);
   const Window owner = XGetSelectionOwner(display, token);
   if (owner == None) XSetSelectionOwner(display, token, tokenOwner_, CurrentTime);

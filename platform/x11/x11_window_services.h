@@ -54,7 +54,8 @@ class X11WindowServices : public WindowServices {
  private:
   // Makes a window to own the token, watched for its destruction, naming the application window.
   void CreateTokenOwner();
-  // Whether `window` has the class and the text FindWindowA asks for.
+  // Whether `window` has the class and the text FindWindowA asks for; of a match, keeps the
+  // keyboard window it names for the calls that follow.
   bool Matches(Window window, const char* className, const char* windowName);
 
   // The window that the calls act on: the keyboard window an application window names, or the
