@@ -1,4 +1,5 @@
-# Installed like a desktop program: the program in bin/, its menu entry in share/applications/,
+# Installed like a desktop program: the program in bin/, its Wayland layer in a folder of its
+# own under lib/ (KEYBOARD_WAYLAND_MODULE_DIR, where the program looks for it), its menu entry in share/applications/,
 # its icon in the hicolor theme at each size the icon is drawn at (written at build time from the
 # same drawings as the Windows icon), its manual page, AppStream metainfo, and the licence as a
 # Debian copyright file. CPack makes a .deb of the same.
@@ -74,7 +75,7 @@ add_dependencies(onscreen-keyboard installed_files)
 
 # Nothing is copied unless everything is there: a tree that was configured but not built says so,
 # instead of leaving half an installation behind.
-set(built_files $<TARGET_FILE:onscreen-keyboard> ${icon_files} ${manual_page} ${changelog})
+set(built_files $<TARGET_FILE:onscreen-keyboard> $<TARGET_FILE:onscreen-keyboard-wayland> ${icon_files} ${manual_page} ${changelog})
 install(CODE "
   set(missing \"\")
   foreach(file IN ITEMS ${built_files})
@@ -90,6 +91,9 @@ install(CODE "
 ")
 
 install(TARGETS onscreen-keyboard RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Loaded, not run: not executable, as Debian keeps its shared objects.
+install(TARGETS onscreen-keyboard-wayland LIBRARY DESTINATION ${KEYBOARD_WAYLAND_MODULE_DIR}
+        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 install(CODE "
   set(KEYBOARD_INSTALLED_PROGRAM \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/onscreen-keyboard\")
   configure_file(\"${CMAKE_CURRENT_BINARY_DIR}/onscreen-keyboard.desktop.in\"

@@ -38,6 +38,8 @@ class SwayDesktop(Desktop):
     Programs are started and run on it as on an X desktop (Desktop.start, Desktop.run)."""
 
     compositor = "sway"
+    # Whether grim can read the screen (wlr-screencopy).
+    reads_pixels = True
 
     def __init__(self, width=1280, height=1024, scale=1, layout=None):
         self.width, self.height, self.scale = width, height, scale
@@ -276,6 +278,22 @@ class SwayDesktop(Desktop):
         width, height = self.layout.client_size
         return left, top + STRIP_HEIGHT, width, height
 
+    def hand_over(self, path):
+        """Makes a file the test wrote its applications' own."""
+
+    def keyboard_shown_at(self, left, top):
+        """Whether the keyboard's surface shows with its corner at (left, top): the client
+        area's ground, the form's blue, at its far corner."""
+        width, height = self.layout.client_size
+        return self.pixel(left + width - 2, top + STRIP_HEIGHT + height - 2) == (0, 120, 215)
+
+    def wait_for_keyboard_gone(self):
+        """Waits until the compositor no longer shows a keyboard that ended: the screen keeps
+        its surface a moment after the process is gone, and a keyboard started meanwhile would
+        be taken for shown before it is."""
+        poll(lambda: not self.keyboard_shown_at(*self.layout.origin),
+             what="the ended keyboard's surface gone")
+
     def start_keyboard(self, argv=None, wait=True, **kwargs):
         process = self.start(argv or [setting("OSK_WAYLAND_PROGRAM")], **kwargs)
         keyboard = Keyboard(self, "keyboard", self.layout)
@@ -288,9 +306,10 @@ class SwayDesktop(Desktop):
                 raise RuntimeError(f"the keyboard ended at start ({process.returncode})")
         return process, keyboard
 
-    def start_sink(self, name="sink.log"):
+    def start_sink(self, name="sink.log", fullscreen=False):
         log = WaylandSinkLog(os.path.join(self.tmp, name))
-        process = self.start([setting("OSK_WAYLAND_SINK"), log.path, "wayland keylog sink"])
+        process = self.start([setting("OSK_WAYLAND_SINK"), log.path, "wayland keylog sink",
+                              *(["fullscreen"] if fullscreen else [])])
         poll(lambda: "enter" in log.lines(), what="the sink to get the keyboard focus")
         return process, log
 
@@ -372,6 +391,27 @@ def x_locks_of(folder, pid):
     return found
 
 
+# Loaded into KWin, reports each window it maps and removes, each change of a window's place,
+# size or full-screen state, and each window it activates, one JSON line each in its log.
+KWIN_WINDOW_REPORTER = """
+function report(event, window) {
+    print("window-report " + JSON.stringify({
+        event: event, app: window ? window.resourceClass.toString() : null,
+        x: window ? window.frameGeometry.x : 0, y: window ? window.frameGeometry.y : 0,
+        width: window ? window.frameGeometry.width : 0,
+        height: window ? window.frameGeometry.height : 0,
+        fullscreen: window ? window.fullScreen : false}));
+}
+workspace.clientAdded.connect(function (window) {
+    report("added", window);
+    window.frameGeometryChanged.connect(function () { report("geometry", window); });
+    window.fullScreenChanged.connect(function () { report("fullscreen", window); });
+});
+workspace.clientRemoved.connect(function (window) { report("removed", window); });
+workspace.clientActivated.connect(function (window) { report("activated", window); });
+"""
+
+
 class KWinDesktop(PhocDesktop):
     """KDE Plasma's compositor KWin, headless (`--virtual`), with its stock configuration: no
     configuration file of its own, its home, data and cache folders in this desktop's. KWin
@@ -380,14 +420,23 @@ class KWinDesktop(PhocDesktop):
     cache: the keyboard's entry as installed, and one for the seat pointer, are put in the data
     folder and the cache built for them before KWin starts. Debian's kwin_wayland carries a
     file capability that containers may refuse to exec; it runs from a plain copy in the
-    desktop's folder, which has none."""
+    desktop's folder, which has none.
+
+    KWin offers no wlr-screencopy, so nothing here reads pixels. What KWin shows is told by a
+    script of ours it runs (KWIN_WINDOW_REPORTER), loaded through KWin's scripting interface on
+    the session bus it has, as in a Plasma session: which windows it maps, where, and which it
+    activates."""
 
     compositor = "KWin"
+    reads_pixels = False
+    KEYBOARD_APP = "onscreen-keyboard"
 
     def _compositor_env(self):
         return {"XDG_DATA_HOME": os.path.join(self.home, ".local", "share"),
                 "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
-                "XDG_CACHE_HOME": os.path.join(self.home, ".cache")}
+                "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
+                # Where a script's print() goes: KWin's log.
+                "QT_LOGGING_RULES": "kwin_scripting.debug=true"}
 
     def _command(self):
         env = self.compositor_env
@@ -412,9 +461,92 @@ class KWinDesktop(PhocDesktop):
         subprocess.run(self.as_its_user(["kbuildsycoca5", "--noincremental"]), env=env, cwd=self.home,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True,
                        timeout=60)
+        # The session bus a Plasma session has, by which this desktop reaches KWin's
+        # scripting: a process of this desktop's, so that it ends with it however KWin ends
+        # (the bus of a dbus-run-session outlives a killed session).
+        bus = self.start(["dbus-daemon", "--session", "--nofork", "--print-address=1",
+                          f"--address=unix:path={os.path.join(self.runtime, 'bus')}"],
+                         stdout=subprocess.PIPE, text=True)
+        with bus.stdout:
+            self.bus = bus.stdout.readline().strip()
+        env["DBUS_SESSION_BUS_ADDRESS"] = self.bus
         return [kwin, "--virtual", "--no-lockscreen", "--width", str(self.width),
                 "--height", str(self.height), "--scale", str(self.scale),
                 "--socket", "wayland-kwin"]
+
+    def _configure(self):
+        script = os.path.join(self.home, "window-reporter.js")
+        with open(script, "w", encoding="utf-8") as file:
+            file.write(KWIN_WINDOW_REPORTER)
+        os.chmod(script, 0o644)
+        # KWin takes its name on the bus a moment after its socket is up.
+        poll(lambda: self._scripting("loadScript", f"string:{script}", "string:window-reporter"),
+             what="KWin's scripting on its bus")
+        if not self._scripting("start"):
+            raise RuntimeError("KWin did not start the window reporter")
+
+    def _scripting(self, method, *args):
+        return subprocess.run(self.as_its_user(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.kde.KWin", "/Scripting",
+             f"org.kde.kwin.Scripting.{method}", *args]),
+            env=dict(self.env, DBUS_SESSION_BUS_ADDRESS=self.bus), stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL, timeout=10).returncode == 0
+
+    def window_reports(self, app=None):
+        """What the script told of the windows so far, in order, of one application's windows
+        where named."""
+        reports = []
+        with open(os.path.join(self.tmp, "compositor.log"), encoding="utf-8",
+                  errors="replace") as log:
+            for line in log:
+                _, marker, report = line.partition("window-report ")
+                if marker:
+                    reports.append(json.loads(report))
+        return [report for report in reports if app is None or report["app"] == app]
+
+    def focused_app(self):
+        """The application id of the window KWin activated last, once it is mapped (KWin may
+        activate a window before it shows, and keys reach it only once shown), or None."""
+        reports = self.window_reports()
+        activated = [r["app"] for r in reports if r["event"] == "activated"]
+        mapped = {r["app"] for r in reports if r["event"] == "added"}
+        return activated[-1] if activated and activated[-1] in mapped else None
+
+    def keyboard_frame(self):
+        """Where KWin last had the keyboard's window: (x, y, width, height)."""
+        last = self.window_reports(self.KEYBOARD_APP)[-1]
+        return last["x"], last["y"], last["width"], last["height"]
+
+    def keyboard_shown_at(self, left, top):
+        return self.keyboard_frame()[:2] == (left, top)
+
+    def wait_for_keyboard_gone(self):
+        def count(event):
+            return len([r for r in self.window_reports(self.KEYBOARD_APP) if r["event"] == event])
+        poll(lambda: count("removed") >= count("added"), what="the ended keyboard's window gone")
+
+    def start_keyboard(self, argv=None, wait=True, **kwargs):
+        shown = len([r for r in self.window_reports(self.KEYBOARD_APP) if r["event"] == "added"])
+        process, keyboard = super().start_keyboard(argv, wait=False, **kwargs)
+        if wait:
+            poll(lambda: process.poll() is not None or len(
+                [r for r in self.window_reports(self.KEYBOARD_APP)
+                 if r["event"] == "added"]) > shown, what="the keyboard's window")
+            if process.poll() is not None:
+                raise RuntimeError(f"the keyboard ended at start ({process.returncode})")
+        return process, keyboard
+
+    def hand_over(self, path):
+        if os.geteuid() == 0:
+            os.chown(path, NOBODY, NOBODY)
+
+    def application_env(self, session_bus=False):
+        """As on sway, the applications' home and runtime directory their user's: KWin's."""
+        env = super().application_env(session_bus)
+        if os.geteuid() == 0:
+            for folder in (env["HOME"], env["XDG_RUNTIME_DIR"]):
+                os.chown(folder, NOBODY, NOBODY)
+        return env
 
     def start(self, argv, **kwargs):
         """Programs run as KWin's user (as_its_user), writing their files (the sink's log) as

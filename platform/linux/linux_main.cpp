@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/wayland/wayland_main.h"
+#include "platform/linux/wayland_module.h"
 #include "platform/x11/x11_main.h"
 
 namespace {
@@ -70,6 +70,14 @@ int UndumpableX11Main() {
   return X11Main();
 }
 
+// Wayland chosen by the user: where it cannot run, the program ends.
+int WaylandMain() {
+  std::string unavailable;
+  if (const std::optional<int> status = RunWaylandIfAvailable(unavailable)) return *status;
+  std::fprintf(stderr, "onscreen-keyboard: %s\n", unavailable.c_str());
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,7 +98,7 @@ int main(int argc, char** argv) {
   }
   if (IsSet("WAYLAND_DISPLAY")) {
     std::string unavailable;
-    if (const std::optional<int> status = WaylandMainIfAvailable(unavailable)) return *status;
+    if (const std::optional<int> status = RunWaylandIfAvailable(unavailable)) return *status;
     if (!IsSet("DISPLAY")) {
       std::fprintf(stderr, "onscreen-keyboard: %s\n", unavailable.c_str());
       return 1;

@@ -4,6 +4,7 @@
 
 #include <fake-input-client.h>
 #include <fractional-scale-v1-client.h>
+#include <plasma-shell-client.h>
 #include <poll.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <virtual-keyboard-unstable-v1-client.h>
 #include <wlr-layer-shell-unstable-v1-client.h>
 #include <xdg-output-unstable-v1-client.h>
+#include <xdg-shell-client.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -160,6 +162,11 @@ struct WaylandConnectionListeners {
   static void DescribedDescription(void*, zxdg_output_v1*, const char*) {}
   static constexpr zxdg_output_v1_listener described{
       DescribedPosition, DescribedSize, DescribedDone, DescribedName, DescribedDescription};
+  // A compositor that gets no answer takes the client for hung.
+  static void Ping(void*, xdg_wm_base* base, std::uint32_t serial) {
+    xdg_wm_base_pong(base, serial);
+  }
+  static constexpr xdg_wm_base_listener windowManager{Ping};
   static void DetailsDone(void* data, wl_callback* callback, std::uint32_t) {
     wl_callback_destroy(callback);
     static_cast<WaylandConnection*>(data)->details_ = nullptr;
@@ -210,6 +217,8 @@ WaylandConnection::~WaylandConnection() {
   if (layerShell_ != nullptr) zwlr_layer_shell_v1_destroy(layerShell_);
   if (virtualKeyboards_ != nullptr) zwp_virtual_keyboard_manager_v1_destroy(virtualKeyboards_);
   if (fakeInput_ != nullptr) org_kde_kwin_fake_input_destroy(fakeInput_);
+  if (plasmaShell_ != nullptr) org_kde_plasma_shell_destroy(plasmaShell_);
+  if (windowManager_ != nullptr) xdg_wm_base_destroy(windowManager_);
   if (viewporter_ != nullptr) wp_viewporter_destroy(viewporter_);
   if (fractionalScales_ != nullptr) wp_fractional_scale_manager_v1_destroy(fractionalScales_);
   if (shm_ != nullptr) wl_shm_destroy(shm_);
@@ -247,6 +256,14 @@ void WaylandConnection::Global(void* data, wl_registry* registry, std::uint32_t 
   } else if (which == org_kde_kwin_fake_input_interface.name && version >= 4) {
     self->fakeInput_ = Bind<org_kde_kwin_fake_input>(registry, name,
                                                      org_kde_kwin_fake_input_interface, version, 4);
+  } else if (which == org_kde_plasma_shell_interface.name) {
+    self->plasmaShell_ =
+        Bind<org_kde_plasma_shell>(registry, name, org_kde_plasma_shell_interface, version, 5);
+    self->plasmaShellVersion_ = std::min<std::uint32_t>(version, 5);
+  } else if (which == xdg_wm_base_interface.name) {
+    self->windowManager_ = Bind<xdg_wm_base>(registry, name, xdg_wm_base_interface, version, 1);
+    xdg_wm_base_add_listener(self->windowManager_, &WaylandConnectionListeners::windowManager,
+                             self);
   } else if (which == wp_viewporter_interface.name) {
     self->viewporter_ = Bind<wp_viewporter>(registry, name, wp_viewporter_interface, version, 1);
   } else if (which == wp_fractional_scale_manager_v1_interface.name) {

@@ -11,6 +11,8 @@
 struct zwlr_layer_shell_v1;
 struct zwp_virtual_keyboard_manager_v1;
 struct org_kde_kwin_fake_input;
+struct org_kde_plasma_shell;
+struct xdg_wm_base;
 struct wp_viewporter;
 struct zxdg_output_manager_v1;
 struct zxdg_output_v1;
@@ -61,6 +63,10 @@ class WaylandConnection {
   zwlr_layer_shell_v1* layerShell() const { return layerShell_; }
   zwp_virtual_keyboard_manager_v1* virtualKeyboards() const { return virtualKeyboards_; }
   org_kde_kwin_fake_input* fakeInput() const { return fakeInput_; }
+  // KWin's roles for the surfaces of its own shell, and the xdg-shell windows they are given to.
+  org_kde_plasma_shell* plasmaShell() const { return plasmaShell_; }
+  std::uint32_t plasmaShellVersion() const { return plasmaShellVersion_; }
+  xdg_wm_base* windowManager() const { return windowManager_; }
   wp_viewporter* viewporter() const { return viewporter_; }
   wp_fractional_scale_manager_v1* fractionalScales() const { return fractionalScales_; }
   // Whether the outputs' sizes in the layout are known (xdg-output), from which a fractional
@@ -124,6 +130,9 @@ class WaylandConnection {
   zwlr_layer_shell_v1* layerShell_ = nullptr;
   zwp_virtual_keyboard_manager_v1* virtualKeyboards_ = nullptr;
   org_kde_kwin_fake_input* fakeInput_ = nullptr;
+  org_kde_plasma_shell* plasmaShell_ = nullptr;
+  std::uint32_t plasmaShellVersion_ = 0;
+  xdg_wm_base* windowManager_ = nullptr;
   wp_viewporter* viewporter_ = nullptr;
   wp_fractional_scale_manager_v1* fractionalScales_ = nullptr;
   zxdg_output_manager_v1* outputDescriptions_ = nullptr;

@@ -1,12 +1,14 @@
-// The keyboard's layer-shell surface: its role and place, the caption strip and close box, the
-// drag that moves it by its margins, the scale it is drawn at, the pointer's clicks, and the
-// repaint of what changed.
+// The keyboard's surface: its role (layer-shell, or KWin's own shell) and place, the caption
+// strip and close box, the drag that moves it, the scale it is drawn at, the pointer's clicks,
+// and the repaint of what changed.
 #include "platform/wayland/wayland_form_surface.h"
 
 #include <fractional-scale-v1-client.h>
 #include <linux/input-event-codes.h>
+#include <plasma-shell-client.h>
 #include <viewporter-client.h>
 #include <wlr-layer-shell-unstable-v1-client.h>
+#include <xdg-shell-client.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +23,9 @@ namespace {
 // pixels: its height, and the close box's width at its right end.
 constexpr int kStripHeight = 22;
 constexpr int kCloseBoxWidth = 34;
-const char kNamespace[] = "onscreen-keyboard";
+// The layer-shell namespace, and on KWin the window's application id: the name of the installed
+// desktop entry, by which KWin finds the keyboard's icon.
+const char kName[] = "onscreen-keyboard";
 
 // Pointer places come in 256ths of a pixel.
 constexpr double kSubPixel = 1.0 / 512;
@@ -48,6 +52,20 @@ struct WaylandFormSurfaceListeners {
     static_cast<WaylandFormSurface*>(data)->Closed();
   }
   static constexpr zwlr_layer_surface_v1_listener layer{Configure, Closed};
+
+  static void WindowConfigure(void* data, xdg_surface*, std::uint32_t serial) {
+    static_cast<WaylandFormSurface*>(data)->Configure(serial);
+  }
+  static constexpr xdg_surface_listener window{WindowConfigure};
+  // The size asked for is ignored: the keyboard's is fixed, and told as its least and most.
+  static void ToplevelConfigure(void*, xdg_toplevel*, std::int32_t, std::int32_t, wl_array*) {}
+  // Asked to close (from KWin's window menu or a taskbar), it closes as by its close box.
+  static void ToplevelClose(void* data, xdg_toplevel*) {
+    InputClose(static_cast<WaylandFormSurface*>(data)->form_);
+  }
+  // Bound at version 1: the events of later versions never come.
+  static constexpr xdg_toplevel_listener toplevel{ToplevelConfigure, ToplevelClose, nullptr,
+                                                  nullptr};
 
   static void Enter(void* data, wl_surface*, wl_output* output) {
     auto* self = static_cast<WaylandFormSurface*>(data);
@@ -124,8 +142,13 @@ void WaylandFormSurface::CreateRole() {
     }
     viewport_ = wp_viewporter_get_viewport(connection_.viewporter(), surface_);
   }
+  configured_ = false;
+  if (connection_.plasmaShell() != nullptr && connection_.windowManager() != nullptr) {
+    CreateShellWindow();
+    return;
+  }
   layer_ = zwlr_layer_shell_v1_get_layer_surface(connection_.layerShell(), surface_, nullptr,
-                                                 Layer(), kNamespace);
+                                                 Layer(), kName);
   zwlr_layer_surface_v1_add_listener(layer_, &WaylandFormSurfaceListeners::layer, this);
   zwlr_layer_surface_v1_set_size(layer_, static_cast<std::uint32_t>(logicalWidth_),
                                  static_cast<std::uint32_t>(logicalHeight_));
@@ -134,19 +157,60 @@ void WaylandFormSurface::CreateRole() {
   // Placed by the output's corner alone, not pushed about by panels, so its place is the one
   // the user dragged it to.
   zwlr_layer_surface_v1_set_exclusive_zone(layer_, -1);
-  zwlr_layer_surface_v1_set_margin(layer_, top_, 0, 0, left_);
+  SetPlace();
   zwlr_layer_surface_v1_set_keyboard_interactivity(
       layer_, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
   wl_surface_commit(surface_);
-  configured_ = false;
+}
+
+// KWin gives no focus to an on-screen display, clicked or touched (it accepts none), and shows
+// it above full-screen windows, as the overlay layer would. A panel that asks for no focus is
+// never given it either, and stays above ordinary windows only, as the top layer would; one
+// that windows go below reserves no edge of the screen.
+void WaylandFormSurface::CreateShellWindow() {
+  window_ = xdg_wm_base_get_xdg_surface(connection_.windowManager(), surface_);
+  xdg_surface_add_listener(window_, &WaylandFormSurfaceListeners::window, this);
+  toplevel_ = xdg_surface_get_toplevel(window_);
+  xdg_toplevel_add_listener(toplevel_, &WaylandFormSurfaceListeners::toplevel, this);
+  xdg_toplevel_set_title(toplevel_, form_.Caption.c_str());
+  xdg_toplevel_set_app_id(toplevel_, kName);
+  xdg_toplevel_set_min_size(toplevel_, logicalWidth_, logicalHeight_);
+  xdg_toplevel_set_max_size(toplevel_, logicalWidth_, logicalHeight_);
+  shellRole_ = org_kde_plasma_shell_get_surface(connection_.plasmaShell(), surface_);
+  if (form_.StayOnTop) {
+    org_kde_plasma_surface_set_role(shellRole_, ORG_KDE_PLASMA_SURFACE_ROLE_ONSCREENDISPLAY);
+  } else {
+    org_kde_plasma_surface_set_role(shellRole_, ORG_KDE_PLASMA_SURFACE_ROLE_PANEL);
+    org_kde_plasma_surface_set_panel_behavior(
+        shellRole_, ORG_KDE_PLASMA_SURFACE_PANEL_BEHAVIOR_WINDOWS_GO_BELOW);
+    if (connection_.plasmaShellVersion() >=
+        ORG_KDE_PLASMA_SURFACE_SET_PANEL_TAKES_FOCUS_SINCE_VERSION)
+      org_kde_plasma_surface_set_panel_takes_focus(shellRole_, 0);
+  }
+  org_kde_plasma_surface_set_skip_taskbar(shellRole_, 1);
+  if (connection_.plasmaShellVersion() >= ORG_KDE_PLASMA_SURFACE_SET_SKIP_SWITCHER_SINCE_VERSION)
+    org_kde_plasma_surface_set_skip_switcher(shellRole_, 1);
+  SetPlace();
+  wl_surface_commit(surface_);
+}
+
+void WaylandFormSurface::SetPlace() {
+  if (layer_ != nullptr) zwlr_layer_surface_v1_set_margin(layer_, top_, 0, 0, left_);
+  if (shellRole_ != nullptr) org_kde_plasma_surface_set_position(shellRole_, left_, top_);
 }
 
 void WaylandFormSurface::DestroyRole() {
   if (layer_ != nullptr) zwlr_layer_surface_v1_destroy(layer_);
+  if (shellRole_ != nullptr) org_kde_plasma_surface_destroy(shellRole_);
+  if (toplevel_ != nullptr) xdg_toplevel_destroy(toplevel_);
+  if (window_ != nullptr) xdg_surface_destroy(window_);
   if (viewport_ != nullptr) wp_viewport_destroy(viewport_);
   if (fractional_ != nullptr) wp_fractional_scale_v1_destroy(fractional_);
   if (surface_ != nullptr) wl_surface_destroy(surface_);
   layer_ = nullptr;
+  shellRole_ = nullptr;
+  toplevel_ = nullptr;
+  window_ = nullptr;
   viewport_ = nullptr;
   fractional_ = nullptr;
   surface_ = nullptr;
@@ -178,7 +242,7 @@ void WaylandFormSurface::Show() {
     fonts_ = std::make_unique<WaylandFonts>(form_, scale_);
   }
   shown_ = true;
-  if (layer_ == nullptr) {
+  if (surface_ == nullptr) {
     CreateRole();
     // The picture's memory is made while the compositor answers with the first configure.
     connection_.Flush();
@@ -193,7 +257,8 @@ std::uint32_t WaylandFormSurface::Layer() const {
 }
 
 void WaylandFormSurface::Configure(std::uint32_t serial) {
-  zwlr_layer_surface_v1_ack_configure(layer_, serial);
+  if (layer_ != nullptr) zwlr_layer_surface_v1_ack_configure(layer_, serial);
+  if (window_ != nullptr) xdg_surface_ack_configure(window_, serial);
   const bool first = !configured_;
   configured_ = true;
   if (first) PaintIfNeeded();
@@ -524,7 +589,7 @@ void WaylandFormSurface::MoveTo(double toLeft, double toTop) {
   if (left == left_ && top == top_) return;
   left_ = left;
   top_ = top;
-  zwlr_layer_surface_v1_set_margin(layer_, top_, 0, 0, left_);
+  SetPlace();
   wl_surface_commit(surface_);
   wl_callback* answer = wl_display_sync(connection_.display());
   wl_callback_add_listener(answer, &WaylandFormSurfaceListeners::placed, this);

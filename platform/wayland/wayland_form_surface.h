@@ -11,13 +11,17 @@
 #include "toolkit/widgets.h"
 
 struct zwlr_layer_surface_v1;
+struct xdg_surface;
+struct xdg_toplevel;
+struct org_kde_plasma_surface;
 struct wp_viewport;
 struct wp_fractional_scale_v1;
 
-// The keyboard's surface: a layer-shell surface above the windows that never takes the keyboard
-// focus, with the caption strip and close box layer-shell does not draw, moved by its margins
-// when dragged by the strip, painted from the form's controls, and turning completed clicks into
-// the controls' Click().
+// The keyboard's surface: above the windows and never taking the keyboard focus, with the
+// caption strip and close box no title bar draws for it, moved when dragged by the strip,
+// painted from the form's controls, and turning completed clicks into the controls' Click().
+// On KWin it is a window of KWin's own shell roles (KWin 5.27 hands the focus to any layer-shell
+// surface clicked, whatever keyboard it asked for); elsewhere a layer-shell surface.
 class WaylandFormSurface : public WaylandPointerHandler {
  public:
   WaylandFormSurface(WaylandConnection& connection, TForm& form);
@@ -49,6 +53,9 @@ class WaylandFormSurface : public WaylandPointerHandler {
 
   std::uint32_t Layer() const;
   void CreateRole();
+  void CreateShellWindow();
+  // Asks for the surface's corner at (left_, top_) on the next commit.
+  void SetPlace();
   void DestroyRole();
   void Configure(std::uint32_t serial);
   void Closed();
@@ -76,6 +83,9 @@ class WaylandFormSurface : public WaylandPointerHandler {
   TForm& form_;
   wl_surface* surface_ = nullptr;
   zwlr_layer_surface_v1* layer_ = nullptr;
+  xdg_surface* window_ = nullptr;
+  xdg_toplevel* toplevel_ = nullptr;
+  org_kde_plasma_surface* shellRole_ = nullptr;
   wp_viewport* viewport_ = nullptr;
   wp_fractional_scale_v1* fractional_ = nullptr;
   std::vector<wl_output*> entered_;

@@ -212,12 +212,11 @@ void WaylandInputServices::keybd_event(KeyByte bVk, KeyByte /*bScan*/, KeyFlags 
     return;
   }
   SendKey(evdev, false);
-  if (HeldMask() != 0) {
-    if (altHeld_) SendKey(KEY_LEFTALT, false);
-    if (controlHeld_) SendKey(KEY_LEFTCTRL, false);
-    if (shiftHeld_) SendKey(KEY_LEFTSHIFT, false);
-    SendModifiers(0);
-  }
+  // By the flags, not the mask: fake input uploads no keymap, so its mask stays empty.
+  if (altHeld_) SendKey(KEY_LEFTALT, false);
+  if (controlHeld_) SendKey(KEY_LEFTCTRL, false);
+  if (shiftHeld_) SendKey(KEY_LEFTSHIFT, false);
+  if (HeldMask() != 0) SendModifiers(0);
   connection_.Flush();
 }
 

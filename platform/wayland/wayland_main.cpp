@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "keyboard/program_entry.h"
 #include "platform/wayland/wayland_connection.h"
@@ -29,8 +31,12 @@ std::string Missing(const WaylandConnection& connection) {
            " offers no way for a client to type (neither zwp_virtual_keyboard_manager_v1 "
            "nor org_kde_kwin_fake_input)";
   }
-  if (connection.layerShell() == nullptr) {
-    return at + " offers no zwlr_layer_shell_v1 to show the keyboard above the windows";
+  const bool plasmaShell =
+      connection.plasmaShell() != nullptr && connection.windowManager() != nullptr;
+  if (connection.layerShell() == nullptr && !plasmaShell) {
+    return at +
+           " offers neither zwlr_layer_shell_v1 nor org_kde_plasma_shell to show the keyboard "
+           "above the windows";
   }
   if (connection.seat() == nullptr || connection.compositor() == nullptr ||
       connection.shm() == nullptr) {
@@ -38,10 +44,6 @@ std::string Missing(const WaylandConnection& connection) {
   }
   return "";
 }
-
-}  // namespace
-
-namespace {
 
 int Run(WaylandConnection& connection) {
   WaylandInputServices input(connection);
@@ -51,9 +53,8 @@ int Run(WaylandConnection& connection) {
   return ProgramEntry(application);
 }
 
-}  // namespace
-
-std::optional<int> WaylandMainIfAvailable(std::string& unavailable) {
+// The status of the keyboard run, or nothing with `unavailable` saying why it was not.
+std::optional<int> RunIfAvailable(std::string& unavailable) {
   std::unique_ptr<WaylandConnection> connection;
   try {
     connection = std::make_unique<WaylandConnection>();
@@ -76,9 +77,17 @@ std::optional<int> WaylandMainIfAvailable(std::string& unavailable) {
   }
 }
 
-int WaylandMain() {
-  std::string unavailable;
-  if (const std::optional<int> status = WaylandMainIfAvailable(unavailable)) return *status;
-  std::fprintf(stderr, "onscreen-keyboard: %s\n", unavailable.c_str());
-  return 1;
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) int onscreen_keyboard_wayland_main(
+    char* unavailable, size_t size) {
+  // No exception may leave the module: the program's own runtime could not catch it.
+  std::string why;
+  try {
+    if (const std::optional<int> status = RunIfAvailable(why)) return *status;
+  } catch (...) {
+    why = "the Wayland layer failed before it could start";
+  }
+  if (size > 0) std::snprintf(unavailable, size, "%s", why.c_str());
+  return kWaylandUnavailable;
 }

@@ -1,5 +1,6 @@
 """What an installed copy of the Linux program must hold, checked under a prefix."""
 
+import glob
 import gzip
 import os
 import struct
@@ -179,10 +180,30 @@ def check_command_line(root, version):
         assert err == f'onscreen-keyboard: unexpected argument "{named}" (try --help)\n', err
 
 
+def check_wayland_layer(root):
+    """The Wayland layer's module, in the program's own folder under lib/, exports its one entry
+    and nothing else, and the installed program finds it there: forced to Wayland without a
+    compositor, it is the layer that says it cannot connect."""
+    (module,) = [path for folder in ("lib", "lib/*") for path in glob.glob(
+        os.path.join(root, folder, "onscreen-keyboard", "onscreen-keyboard-wayland.so"))]
+    exported = subprocess.run(["nm", "-D", "--defined-only", module], check=True,
+                              capture_output=True, text=True).stdout.split()
+    assert exported[1:] == ["T", "onscreen_keyboard_wayland_main"], exported
+    env = {key: value for key, value in os.environ.items() if key != "DISPLAY"}
+    env.update(ONSCREEN_KEYBOARD_PLATFORM="wayland", WAYLAND_DISPLAY="wayland-nowhere",
+               XDG_RUNTIME_DIR="/nonexistent")
+    result = subprocess.run([os.path.join(root, "bin", "onscreen-keyboard")], env=env,
+                            capture_output=True, text=True, timeout=10)
+    assert (result.returncode, result.stdout) == (1, ""), (result.returncode, result.stdout)
+    assert result.stderr == ("onscreen-keyboard: cannot connect to the Wayland compositor "
+                             "wayland-nowhere: No such file or directory\n"), result.stderr
+
+
 def check_packaged(root, source_dir, version):
     """Everything beyond the program itself that a package of it holds."""
     check_installed(root, source_dir)
     check_command_line(root, version)
+    check_wayland_layer(root)
     check_manual_page(root)
     check_metainfo(root, source_dir)
     check_documents(root, source_dir, version)

@@ -8,25 +8,27 @@ from harness.desktop import poll
 from harness.wayland import SwayDesktop
 
 SENTENCE = "Hi, There! <a&b> {c|d} \"e\" 50% ~f_g"
-# A line read by foot's program, then a sleep that only Ctrl+C ends.
-FOOT_PROGRAM = """import subprocess, sys
+# A line read by foot's program, then a sleep that only Ctrl+C ends. The program itself ignores
+# the interrupt once the sleep runs: interrupted inside its wait, Python can lose the status of
+# a child it has just reaped, and read the sleep's end as 0.
+FOOT_PROGRAM = """import signal, subprocess, sys
 marker = sys.argv[1]
 open(marker, "w").write("ready\\n")
 line = input()
 open(marker, "a").write("line " + line + "\\n")
 sleeper = subprocess.Popen(["sleep", "60"])
+signal.signal(signal.SIGINT, signal.SIG_IGN)
 open(marker, "a").write("sleeping\\n")
-try:
-    sleeper.wait()
-except KeyboardInterrupt:
-    sleeper.wait()
+sleeper.wait()
 open(marker, "a").write("sleep %d\\n" % sleeper.returncode)
 """
 
 
 class Applications(unittest.TestCase):
+    desktop = SwayDesktop
+
     def setUp(self):
-        self.desk = SwayDesktop().__enter__()
+        self.desk = self.desktop().__enter__()
         self.addCleanup(self.desk.__exit__, None, None, None)
         _, self.keyboard = self.desk.start_keyboard()
         self.enter = next(name for name, row in self.keyboard.layout.controls.items()
@@ -58,6 +60,7 @@ class Applications(unittest.TestCase):
     def edit_and_save(self, argv, app_id, session_bus=False):
         path = os.path.join(self.desk.tmp, "typed.txt")
         open(path, "w").close()
+        self.desk.hand_over(path)
         self.desk.start(argv + [path], env=self.desk.application_env(session_bus))
         poll(lambda: self.desk.focused_app() == app_id, timeout=20, what=f"{app_id} focused")
         self.keyboard.type(SENTENCE + " ")

@@ -62,13 +62,18 @@ class Typing(unittest.TestCase):
         self.assertEqual(self.log.focus_changes(), ["enter"])
 
     def test_caps_lock_makes_the_next_letter_upper_case_and_lights_its_lamp(self):
-        self.assertEqual(self.keyboard.colour_at_centre("Shape2"), WHITE)
+        # Where the screen cannot be read (KWin), the letters alone are checked.
+        def lamp(colour, what):
+            if self.desk.reads_pixels:
+                poll(lambda: self.keyboard.colour_at_centre("Shape2") == colour, what=what)
+
+        lamp(WHITE, "the Caps lamp out at start")
         before = len(self.log.keys())
         self.keyboard.click("Button59")
-        poll(lambda: self.keyboard.colour_at_centre("Shape2") == LIME, what="the Caps lamp lit")
+        lamp(LIME, "the Caps lamp lit")
         self.keyboard.click("Button60")
         self.keyboard.click("Button59")
-        poll(lambda: self.keyboard.colour_at_centre("Shape2") == WHITE, what="the Caps lamp out")
+        lamp(WHITE, "the Caps lamp out")
         self.keyboard.click("Button60")
         presses = self.presses_after(before, 8)
         self.assertEqual([(p["name"], p["text"]) for p in presses],
@@ -186,12 +191,14 @@ class Fullscreen(unittest.TestCase):
 
 
 class Scale(unittest.TestCase):
+    desktop = SwayDesktop
+
     def test_at_scales_above_one_clicks_land_on_the_keys_they_aim_at(self):
         # The pointer comes in surface units, the keys are found in buffer pixels. At 1.5 sway
         # tells a surface only the whole scale 2: the keyboard draws at 1.5, read from the
         # output's mode and its size in the layout, and shows it through a viewport.
         for scale in (1.5, 2):
-            with self.subTest(scale=scale), SwayDesktop(scale=scale) as desk:
+            with self.subTest(scale=scale), self.desktop(scale=scale) as desk:
                 _, keyboard = desk.start_keyboard()
                 _, log = desk.start_sink()
                 for control in ("Button60", "Rshift", "Button44"):
@@ -212,12 +219,17 @@ class Strip(unittest.TestCase):
         with self.desktop(layout=layout) as desk:
             _, keyboard = desk.start_keyboard()
             _, log = desk.start_sink()
-            ground = keyboard.at(layout.client_size[0] - 2, layout.client_size[1] - 2)
-            desk.drag(left + 100, top + 10, -40, -310, steps=31, follow=(*ground, (0, 120, 215)))
-            moved = (ground[0] - 40, ground[1] - 310)
-            # Where it went: the strip follows the pointer step by step.
-            poll(lambda: desk.pixel(*moved) == (0, 120, 215), what="the keyboard moved")
-            self.assertNotEqual(desk.pixel(*ground), (0, 120, 215))
+            # The strip follows the pointer step by step, where the screen can be read: a point
+            # of the strip near its top edge, which moving up takes where the keyboard was not.
+            follow = None
+            if desk.reads_pixels:
+                edge = (left + layout.client_size[0] - CLOSE_BOX_WIDTH - 10, top + 2)
+                strip = desk.pixel(*edge)
+                self.assertNotEqual(desk.pixel(edge[0], edge[1] - 10), strip)
+                follow = (*edge, strip)
+            desk.drag(left + 100, top + 10, -40, -310, steps=31, follow=follow)
+            poll(lambda: desk.keyboard_shown_at(left - 40, top - 310), what="the keyboard moved")
+            self.assertFalse(desk.keyboard_shown_at(left, top))
             # Clicks now land where the keyboard went.
             desk.layout.window["left"] -= 40
             desk.layout.window["top"] -= 310
@@ -255,6 +267,7 @@ class Ends(unittest.TestCase):
                         os.kill(program.pid, getattr(signal, end))
                     program.wait(timeout=10)
                     self.assertEqual(program.returncode, 0 if end != "SIGKILL" else -9)
+                    desk.wait_for_keyboard_gone()
                     # A fresh copy types into the same sink: nothing of the last one is held.
                     after, keyboard = desk.start_keyboard()
                     before = len(log.keys())
@@ -263,6 +276,7 @@ class Ends(unittest.TestCase):
                     self.assertEqual((key["name"], key["mods"]), ("a", []))
                     after.terminate()
                     after.wait(timeout=10)
+                    desk.wait_for_keyboard_gone()
                     program = None
 
     def test_the_compositor_lets_go_of_what_a_killed_client_held(self):

@@ -4,6 +4,9 @@ find_program(SWAY sway REQUIRED)
 # KDE Plasma's compositor, run headless from a copy of its own (see harness/wayland.py).
 find_program(KWIN_WAYLAND kwin_wayland REQUIRED)
 find_program(KBUILDSYCOCA5 kbuildsycoca5 REQUIRED)
+# KWin's session bus, through which the tests load the script that reports its windows.
+find_program(DBUS_DAEMON dbus-daemon REQUIRED)
+find_program(DBUS_SEND dbus-send REQUIRED)
 
 set(WAYLAND_E2E_ENVIRONMENT
     OSK_WAYLAND_PROGRAM=$<TARGET_FILE:onscreen-keyboard>

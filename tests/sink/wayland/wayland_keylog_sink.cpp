@@ -1,6 +1,8 @@
 // A Wayland window that logs every keyboard event it receives, for the end-to-end tests: the
 // focus it gains and loses, each key with the keysym and text the seat's keymap gives it, and
-// each modifier state. A test reads the log to see what arrived.
+// each modifier state. A test reads the log to see what arrived. Given `fullscreen` after its
+// title, it asks to be shown full screen, for compositors no test can tell to do that.
+#include <poll.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
@@ -217,7 +219,7 @@ constexpr xdg_toplevel_listener kToplevel{ToplevelConfigure, ToplevelClose, null
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s LOGFILE [TITLE]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s LOGFILE [TITLE [fullscreen]]\n", argv[0]);
     return 2;
   }
   Sink sink;
@@ -246,9 +248,15 @@ int main(int argc, char** argv) {
   xdg_toplevel_add_listener(sink.toplevel, &kToplevel, &sink);
   xdg_toplevel_set_title(sink.toplevel, argc > 2 ? argv[2] : "wayland keylog sink");
   xdg_toplevel_set_app_id(sink.toplevel, "wayland-keylog-sink");
+  if (argc > 3 && std::strcmp(argv[3], "fullscreen") == 0)
+    xdg_toplevel_set_fullscreen(sink.toplevel, nullptr);
   wl_surface_commit(sink.surface);
   Line(sink, "ready");
-  while (!stop && !sink.closed && wl_display_dispatch(display) >= 0) {
+  // Its own wait, which a signal ends: libwayland's goes back to waiting.
+  while (!stop && !sink.closed) {
+    wl_display_flush(display);
+    pollfd source{wl_display_get_fd(display), POLLIN, 0};
+    if (poll(&source, 1, -1) > 0 && wl_display_dispatch(display) < 0) break;
   }
   wl_display_disconnect(display);
   std::fclose(sink.log);

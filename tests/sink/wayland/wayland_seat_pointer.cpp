@@ -138,8 +138,11 @@ int main() {
       if ((sources[0].revents & POLLIN) != 0 && wl_display_dispatch(display) < 0) break;
       if ((sources[1].revents & (POLLIN | POLLHUP)) == 0) continue;
       if (std::fgets(line, sizeof line, stdin) == nullptr) {
-        // Standard input closed: go on until ended, as before.
-        while (!stop && wl_display_dispatch(display) >= 0) {
+        // Standard input closed: go on until ended, in a wait a signal ends (libwayland's
+        // goes back to waiting).
+        while (!stop) {
+          pollfd source{wl_display_get_fd(display), POLLIN, 0};
+          if (poll(&source, 1, -1) > 0 && wl_display_dispatch(display) < 0) break;
         }
         break;
       }
