@@ -8,7 +8,7 @@
 #                                   to check the .deb, its metainfo and its manual page)
 set -euo pipefail
 
-build=(g++ cmake ninja-build pkg-config libx11-dev libxft-dev libxtst-dev libxi-dev
+build=(g++ cmake ninja-build pkg-config libx11-dev libx11-xcb-dev libxft-dev libxtst-dev libxi-dev
        libwayland-dev libwayland-bin wayland-protocols plasma-wayland-protocols libxkbcommon-dev
        libfontconfig-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra fonts-liberation)
 demo=(xvfb openbox xdotool x11-utils imagemagick python3)

@@ -3,6 +3,7 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xproto.h>
 #include <X11/Xresource.h>
 #include <X11/extensions/XTest.h>
@@ -164,6 +165,27 @@ double DpiScale(Display* display, const std::string& displayName) {
   return dpi / 96.0;
 }
 
+// While it lives, a server that does not answer ends the program after kAnswerSeconds.
+class AnswerTimeLimit {
+ public:
+  AnswerTimeLimit() {
+    struct sigaction giveUp {};
+    giveUp.sa_handler = OnNoAnswer;
+    sigemptyset(&giveUp.sa_mask);
+    sigaction(SIGALRM, &giveUp, &before_);
+    alarm(kAnswerSeconds);
+  }
+  AnswerTimeLimit(const AnswerTimeLimit&) = delete;
+  AnswerTimeLimit& operator=(const AnswerTimeLimit&) = delete;
+  ~AnswerTimeLimit() {
+    alarm(0);
+    sigaction(SIGALRM, &before_, nullptr);
+  }
+
+ private:
+  struct sigaction before_ {};
+};
+
 }  // namespace
 
 X11Connection::X11Connection() {
@@ -180,18 +202,11 @@ X11Connection::X11Connection() {
                 "onscreen-keyboard: the X display %.200s does not answer; the watchdog releases "
                 "Shift, Ctrl and Alt once it does\n",
                 name);
-  struct sigaction giveUp {};
-  giveUp.sa_handler = OnNoAnswer;
-  sigemptyset(&giveUp.sa_mask);
-  struct sigaction before {};
-  sigaction(SIGALRM, &giveUp, &before);
-  alarm(kAnswerSeconds);
+  const AnswerTimeLimit limit;
   XlibComplaints complaints;
   display_ = XOpenDisplay(nullptr);
   const std::string said = complaints.Restore();
   if (display_ == nullptr) {
-    alarm(0);
-    sigaction(SIGALRM, &before, nullptr);
     const std::string reason = FirstLine(said);
     if (!reason.empty()) {
       throw std::runtime_error("the X display " + name_ + " refuses the keyboard: " + reason);
@@ -205,6 +220,19 @@ X11Connection::X11Connection() {
   root_ = RootWindow(display_, screen_);
   scale_ = DpiScale(display_, name_);
 
+  // XTEST's answer comes with the atoms'. Asked of the server alone: XTestQueryExtension
+  // would first set up libXtst's view of the display, several round trips that the window's
+  // first paint need not wait for.
+  xtestQuery_ = xcb_query_extension(XGetXCBConnection(display_), std::strlen(XTestExtensionName),
+                                    XTestExtensionName);
+}
+
+// The first round trip after the connection's own: whatever the layer asked for before it (the
+// keyboard's reads) is answered with it.
+void X11Connection::TakeAnswers() const {
+  if (answered_) return;
+  answered_ = true;
+  const AnswerTimeLimit limit;
   const char* names[] = {"WM_PROTOCOLS",
                          "WM_DELETE_WINDOW",
                          "WM_TAKE_FOCUS",
@@ -270,8 +298,10 @@ X11Connection::X11Connection() {
   XInternAtoms(display_, const_cast<char**>(names), static_cast<int>(std::size(names)), False,
                interned);
   for (std::size_t i = 0; i < std::size(names); ++i) *slots[i] = interned[i];
-  alarm(0);
-  sigaction(SIGALRM, &before, nullptr);
+  xcb_query_extension_reply_t* xtest =
+      xcb_query_extension_reply(XGetXCBConnection(display_), xtestQuery_, nullptr);
+  hasXTest_ = xtest != nullptr && xtest->present != 0;
+  std::free(xtest);
 }
 
 void EndWithin(unsigned seconds) {
@@ -302,35 +332,25 @@ int X11Connection::Scaled(int layoutPixels) const {
   return static_cast<int>(std::lround(layoutPixels * scale_));
 }
 
-namespace {
-
-// The server's answer alone: XTestQueryExtension would first set up libXtst's view of the
-// display, several round trips that the window's first paint need not wait for.
-bool HasXTest(Display* display) {
-  int opcode = 0;
-  int event = 0;
-  int error = 0;
-  return XQueryExtension(display, XTestExtensionName, &opcode, &event, &error) != False;
-}
-
-bool HasXkb(Display* display) {
-  int opcode = 0;
-  int event = 0;
+X11XkbCodes XkbCodes(Display* display) {
+  X11XkbCodes codes;
   int error = 0;
   int major = XkbMajorVersion;
   int minor = XkbMinorVersion;
-  return XkbQueryExtension(display, &opcode, &event, &error, &major, &minor) != False;
+  if (!XkbQueryExtension(display, &codes.opcode, &codes.eventBase, &error, &major, &minor)) {
+    return {};
+  }
+  return codes;
 }
-
-}  // namespace
 
 void RequireExtensions(const X11Connection& connection) {
   const auto missing = [&connection](const char* extension, const char* use) {
     return std::runtime_error("the X display " + connection.name() + " has no " + extension +
                               " extension, which " + use);
   };
-  if (!HasXTest(connection.display())) throw missing("XTEST", "sends the keys");
-  if (!HasXkb(connection.display())) throw missing("XKEYBOARD", "maps the keys and the locks");
+  if (!connection.HasXTest()) throw missing("XTEST", "sends the keys");
+  if (XkbCodes(connection.display()).opcode == 0)
+    throw missing("XKEYBOARD", "maps the keys and the locks");
 }
 
 namespace {
@@ -338,30 +358,53 @@ namespace {
 // Up to 1 MiB of 32-bit units: more than any property the program reads.
 constexpr long kMaxUnits = 1L << 18;
 
-struct PropertyData {
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned char* data = nullptr;
-  ~PropertyData() {
-    if (data != nullptr) XFree(data);
-  }
-};
-
-bool Read(Display* display, Window window, Atom property, PropertyData& out) {
-  unsigned long remaining = 0;
-  const int status =
-      XGetWindowProperty(display, window, property, 0, kMaxUnits, False, AnyPropertyType, &out.type,
-                         &out.format, &out.count, &remaining, &out.data);
-  return status == Success && out.type != None && out.data != nullptr;
-}
-
 }  // namespace
 
+X11PropertyRead::X11PropertyRead(Display* display, Window window, Atom property)
+    : connection_(XGetXCBConnection(display)),
+      cookie_(xcb_get_property(connection_, 0, static_cast<xcb_window_t>(window),
+                               static_cast<xcb_atom_t>(property), XCB_GET_PROPERTY_TYPE_ANY, 0,
+                               kMaxUnits)) {}
+
+X11PropertyRead::~X11PropertyRead() {
+  if (!taken_) xcb_discard_reply(connection_, cookie_.sequence);
+}
+
+// A window that is gone, or a property it does not have, answers with an error or no type:
+// nothing to read either way.
+xcb_get_property_reply_t* X11PropertyRead::Take(int format) {
+  if (taken_) return nullptr;
+  taken_ = true;
+  xcb_generic_error_t* error = nullptr;
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(connection_, cookie_, &error);
+  std::free(error);
+  if (reply != nullptr && (reply->type == XCB_NONE || reply->format != format)) {
+    std::free(reply);
+    return nullptr;
+  }
+  return reply;
+}
+
+std::optional<std::string> X11PropertyRead::TakeText() {
+  xcb_get_property_reply_t* reply = Take(8);
+  if (reply == nullptr) return std::nullopt;
+  std::string text(static_cast<const char*>(xcb_get_property_value(reply)),
+                   static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+  std::free(reply);
+  return text;
+}
+
+std::vector<long> X11PropertyRead::TakeLongs() {
+  xcb_get_property_reply_t* reply = Take(32);
+  if (reply == nullptr) return {};
+  const auto* items = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+  std::vector<long> longs(items, items + xcb_get_property_value_length(reply) / 4);
+  std::free(reply);
+  return longs;
+}
+
 std::optional<std::string> ReadTextProperty(Display* display, Window window, Atom property) {
-  PropertyData data;
-  if (!Read(display, window, property, data) || data.format != 8) return std::nullopt;
-  return std::string(reinterpret_cast<const char*>(data.data), data.count);
+  return X11PropertyRead(display, window, property).TakeText();
 }
 
 void WriteTextProperty(Display* display, Window window, Atom property, Atom type,
@@ -372,10 +415,7 @@ void WriteTextProperty(Display* display, Window window, Atom property, Atom type
 }
 
 std::vector<long> ReadLongProperty(Display* display, Window window, Atom property) {
-  PropertyData data;
-  if (!Read(display, window, property, data) || data.format != 32) return {};
-  const long* items = reinterpret_cast<const long*>(data.data);
-  return std::vector<long>(items, items + data.count);
+  return X11PropertyRead(display, window, property).TakeLongs();
 }
 
 void WriteLongProperty(Display* display, Window window, Atom property, Atom type,

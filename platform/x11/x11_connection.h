@@ -5,6 +5,7 @@
 #pragma once
 
 #include <X11/Xlib.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <optional>
@@ -54,7 +55,15 @@ class X11Connection {
   Display* display() const { return display_; }
   int screen() const { return screen_; }
   Window root() const { return root_; }
-  const X11Atoms& atoms() const { return atoms_; }
+  const X11Atoms& atoms() const {
+    TakeAnswers();
+    return atoms_;
+  }
+  // Whether the server has the XTEST extension.
+  bool HasXTest() const {
+    TakeAnswers();
+    return hasXTest_;
+  }
   Atom Intern(const std::string& name) const;
   // The display's name, as messages give it.
   const std::string& name() const { return name_; }
@@ -75,17 +84,55 @@ class X11Connection {
   Display* display_ = nullptr;
   int screen_ = 0;
   Window root_ = None;
-  X11Atoms atoms_{};
+  // The atoms are interned, and XTEST's answer taken, on first use: what the layer asks for
+  // after the connection is made and before then costs no round trip of its own.
+  void TakeAnswers() const;
+
   double scale_ = 1.0;
+  xcb_query_extension_cookie_t xtestQuery_{};
+  mutable bool answered_ = false;
+  mutable X11Atoms atoms_{};
+  mutable bool hasXTest_ = false;
 };
+
+// XKEYBOARD's major opcode and its first event's code, as Xlib knows them once the connection is
+// open: 0 and -1 where the server has no such extension.
+struct X11XkbCodes {
+  int opcode = 0;
+  int eventBase = -1;
+};
+X11XkbCodes XkbCodes(Display* display);
 
 // The keyboard sends its keys through XTEST and reads the keymap and the lock states through
 // XKEYBOARD; without either every click would silently send nothing. Throws std::runtime_error
-// naming the display and the missing extension.
+// naming the display and the missing extension. Takes the connection's first answers.
 void RequireExtensions(const X11Connection& connection);
 
 // Reading and writing window properties. A read of a window that is gone, or of a property it
 // does not have, gives nothing.
+//
+// A read is sent when made and its answer waited for when taken, so that reads made together
+// cost one round trip between them. Taken at most once; one never taken is let go unread.
+class X11PropertyRead {
+ public:
+  X11PropertyRead(Display* display, Window window, Atom property);
+  X11PropertyRead(const X11PropertyRead&) = delete;
+  X11PropertyRead& operator=(const X11PropertyRead&) = delete;
+  ~X11PropertyRead();
+
+  // 8-bit text.
+  std::optional<std::string> TakeText();
+  // 32-bit items, one long each, as Xlib hands them over.
+  std::vector<long> TakeLongs();
+
+ private:
+  // The reply where it has the format asked for, else null.
+  xcb_get_property_reply_t* Take(int format);
+
+  xcb_connection_t* connection_;
+  xcb_get_property_cookie_t cookie_;
+  bool taken_ = false;
+};
 std::optional<std::string> ReadTextProperty(Display* display, Window window, Atom property);
 void WriteTextProperty(Display* display, Window window, Atom property, Atom type,
                        const std::string& text);

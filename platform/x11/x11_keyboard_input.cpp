@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "keys/pc_scan_codes.h"
+#include "platform/x11/x11_connection.h"
 
 bool X11HeldModifiers::IsModifier(KeyByte virtualKey) {
   return std::find(kKeysTheTogglesHold.begin(), kKeysTheTogglesHold.end(), virtualKey) !=
@@ -237,28 +238,31 @@ void X11InputServices::ReplaceWatchdog() {
   if (watchdog_->Replace()) held_.TellWatchdog();
 }
 
+// The keyboard's events are selected before it is read: a change after the read is told.
 X11InputServices::X11InputServices(Display* display, X11Watchdog* watchdog)
-    : display_(display),
-      keycodes_(X11Keycodes::Resolve(display)),
-      locks_(display),
-      watchdog_(watchdog) {
-  // XTest is there: the connection required it.
-  int opcode = 0;
-  int xkbError = 0;
-  int xkbMajor = XkbMajorVersion;
-  int xkbMinor = XkbMinorVersion;
-  if (!XkbQueryExtension(display_, &opcode, &xkbEventBase_, &xkbError, &xkbMajor, &xkbMinor)) {
-    xkbEventBase_ = -1;
-    return;
+    : display_(display), locks_(display), watchdog_(watchdog) {
+  const X11XkbCodes xkb = XkbCodes(display_);
+  xkbEventBase_ = xkb.eventBase;
+  if (xkb.opcode != 0) {
+    XkbSelectEvents(display_, XkbUseCoreKbd,
+                    XkbNewKeyboardNotifyMask | XkbMapNotifyMask | XkbIndicatorStateNotifyMask,
+                    XkbNewKeyboardNotifyMask | XkbMapNotifyMask | XkbIndicatorStateNotifyMask);
+    // The release of a lock key: a lock changed while its key was down read as neither on nor
+    // off, and now reads as one of them. And a switch of the group (the layout of a two-layout
+    // keymap), which moves the letters.
+    XkbSelectEventDetails(display_, XkbUseCoreKbd, XkbStateNotify, XkbAllStateComponentsMask,
+                          XkbModifierBaseMask | XkbGroupStateMask);
   }
-  XkbSelectEvents(display_, XkbUseCoreKbd,
-                  XkbNewKeyboardNotifyMask | XkbMapNotifyMask | XkbIndicatorStateNotifyMask,
-                  XkbNewKeyboardNotifyMask | XkbMapNotifyMask | XkbIndicatorStateNotifyMask);
-  // The release of a lock key: a lock changed while its key was down read as neither on nor
-  // off, and now reads as one of them. And a switch of the group (the layout of a two-layout
-  // keymap), which moves the letters.
-  XkbSelectEventDetails(display_, XkbUseCoreKbd, XkbStateNotify, XkbAllStateComponentsMask,
-                        XkbModifierBaseMask | XkbGroupStateMask);
+  start_.emplace(display_, true);
+}
+
+void X11InputServices::TakeStart() {
+  if (!start_) return;
+  const X11KeyboardReading keyboard = start_->Take();
+  start_.reset();
+  keycodes_ = X11Keycodes::Resolve(keyboard);
+  locks_.Start(keyboard);
+  keys_ = keyboard.keys;
 }
 
 // libXtst sets up its view of the display on its first call; made here, the first key a user
@@ -284,6 +288,7 @@ X11InputServices::~X11InputServices() {
 
 void X11InputServices::keybd_event(KeyByte bVk, KeyByte /*bScan*/, KeyFlags dwFlags,
                                    KeyExtraInfo /*dwExtraInfo*/) {
+  TakeStart();
   const KeyCode keycode = keycodes_.For(bVk, (dwFlags & kKeyEventExtendedKey) != 0);
   if (keycode == 0) return;
   const bool press = (dwFlags & kKeyEventKeyUp) == 0;
@@ -308,11 +313,13 @@ void X11InputServices::keybd_event(KeyByte bVk, KeyByte /*bScan*/, KeyFlags dwFl
 
 void X11InputServices::KeymapChanged() {
   keys_.reset();
-  keycodes_ = X11Keycodes::Resolve(display_);
-  locks_.KeymapChanged();
+  const X11KeyboardReading keyboard = ReadKeyboard(display_, false);
+  keycodes_ = X11Keycodes::Resolve(keyboard);
+  locks_.KeymapChanged(keyboard);
 }
 
 bool X11InputServices::HandleEvent(XEvent& event) {
+  TakeStart();
   keys_.reset();
   if (event.type == MappingNotify) {
     XRefreshKeyboardMapping(&event.xmapping);
@@ -333,7 +340,9 @@ bool X11InputServices::HandleEvent(XEvent& event) {
       locks_.IndicatorsChanged(xkb.indicators.changed);
       break;
     case XkbStateNotify:
-      if ((xkb.state.changed & XkbGroupStateMask) != 0) keycodes_ = X11Keycodes::Resolve(display_);
+      if ((xkb.state.changed & XkbGroupStateMask) != 0) {
+        keycodes_ = X11Keycodes::Resolve(ReadKeyboard(display_, false));
+      }
       if ((xkb.state.changed & XkbModifierBaseMask) != 0 && xkb.state.event_type == KeyRelease) {
         locks_.KeyReleased(xkb.state.keycode, keycodes_);
       }
@@ -351,6 +360,7 @@ unsigned X11InputServices::MapVirtualKeyA(unsigned uCode, unsigned uMapType) {
 
 KeyState X11InputServices::GetKeyState(int nVirtKey) {
   if (nVirtKey < 0 || nVirtKey > 0xFF) return 0;
+  TakeStart();
   const auto virtualKey = static_cast<KeyByte>(nVirtKey);
   const KeyState on = locks_.IsOn(virtualKey, Keys().indicators) ? 1 : 0;
   const KeyCode keycode = keycodes_.For(virtualKey, false);
@@ -363,12 +373,7 @@ bool X11InputServices::IsHeld(KeyCode keycode) {
   return (Keys().down[keycode / 8] & (1 << (keycode % 8))) != 0;
 }
 
-const X11InputServices::ServerKeys& X11InputServices::Keys() {
-  if (!keys_) {
-    ServerKeys read{};
-    XQueryKeymap(display_, read.down);
-    read.indicators = locks_.ReadState();
-    keys_ = read;
-  }
+const X11KeyState& X11InputServices::Keys() {
+  if (!keys_) keys_ = ReadKeyState(display_);
   return *keys_;
 }

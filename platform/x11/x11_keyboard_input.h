@@ -155,20 +155,20 @@ class X11InputServices : public InputServices {
   void ReplaceWatchdog();
 
  private:
+  // The keyboard read at start, taken on first use: asked for when the services are made, it is
+  // answered with the connection's own first questions.
+  void TakeStart();
   bool IsHeld(KeyCode keycode);
   void KeymapChanged();
   // What the server says of the keys down and the indicators, read once for all the key states
   // asked while one event is handled (the form asks for ten at a time), and read again after
-  // the next event or a key sent.
-  struct ServerKeys {
-    char down[32];
-    unsigned indicators;
-  };
-  const ServerKeys& Keys();
+  // the next event or a key sent. The first is read with the keyboard at start.
+  const X11KeyState& Keys();
 
-  std::optional<ServerKeys> keys_;
+  std::optional<X11KeyState> keys_;
 
   Display* display_;
+  std::optional<X11KeyboardRequest> start_;
   X11Keycodes keycodes_;
   X11LockIndicators locks_;
   X11Watchdog* watchdog_;

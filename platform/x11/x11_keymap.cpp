@@ -1,18 +1,23 @@
 // The keymap on X11: see x11_keymap.h.
 #include "platform/x11/x11_keymap.h"
 
-#include <X11/XKBlib.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <sys/uio.h>
+#include <xcb/xcbext.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
-#include <map>
-#include <string>
+#include <utility>
+#include <vector>
 
 #include "keys/virtual_keys.h"
+#include "platform/x11/x11_connection.h"
 
 namespace {
 
@@ -169,18 +174,39 @@ constexpr X11KeyRow kRows[] = {
 
 // Read from the server each time rather than from Xlib's copy, which a client's own map may
 // lag behind after a layout change.
+//
+// Sorted pairs rather than maps: the lookup is made afresh at each start and layout change, and
+// a few hundred pairs sort in a fraction of what as many tree nodes cost to make.
 struct KeymapLookup {
   std::array<KeySym, 256> firstLevel{};  // of the group in effect, NoSymbol where none
-  std::map<KeySym, KeyCode> byKeysym;    // the lowest keycode with the keysym at its first level
-  std::map<std::string, KeyCode> byName;
+  // By keysym, then keycode: the first of a keysym is the lowest keycode with it at its first
+  // level.
+  std::vector<std::pair<KeySym, KeyCode>> byKeysym;
+  // By name (see PackedName), then keycode.
+  std::vector<std::pair<std::uint32_t, KeyCode>> byName;
 };
+
+// An XKB key name of up to four characters as one number, the unused characters zero.
+std::uint32_t PackedName(const char* name) {
+  char packed[XkbKeyNameLength] = {};
+  std::memcpy(packed, name, strnlen(name, XkbKeyNameLength));
+  std::uint32_t number = 0;
+  std::memcpy(&number, packed, sizeof number);
+  return number;
+}
+
+template <typename Key>
+KeyCode FirstKeycodeOf(const std::vector<std::pair<Key, KeyCode>>& sorted, Key key) {
+  const auto found =
+      std::lower_bound(sorted.begin(), sorted.end(), std::pair<Key, KeyCode>{key, 0});
+  return found != sorted.end() && found->first == key ? found->second : 0;
+}
 
 // The group a key types in when `group` is in effect: a key with fewer groups wraps, clamps or
 // redirects the group into its range as its own group info says, as the server does.
-int GroupOfKey(XkbDescPtr keyboard, int keycode, int group) {
-  const int groups = XkbKeyNumGroups(keyboard, keycode);
+int GroupOfKey(unsigned char info, int group) {
+  const int groups = XkbNumGroups(info);
   if (group < groups) return group;
-  const unsigned char info = XkbKeyGroupInfo(keyboard, keycode);
   switch (XkbOutOfRangeGroupAction(info)) {
     case XkbRedirectIntoRange: {
       const int redirected = XkbOutOfRangeGroupNumber(info);
@@ -193,39 +219,272 @@ int GroupOfKey(XkbDescPtr keyboard, int keycode, int group) {
   }
 }
 
-KeymapLookup ReadKeymap(Display* display, int group) {
+KeymapLookup LookUp(const X11KeyboardReading& reading) {
   KeymapLookup found;
-  XkbDescPtr keyboard = XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd);
-  if (keyboard == nullptr) return found;
-  for (int keycode = keyboard->min_key_code; keycode <= keyboard->max_key_code; ++keycode) {
-    if (XkbKeyNumGroups(keyboard, keycode) == 0) continue;
-    const int keyGroup = GroupOfKey(keyboard, keycode, group);
-    if (XkbKeyGroupWidth(keyboard, keycode, keyGroup) == 0) continue;
-    const KeySym keysym = XkbKeySymEntry(keyboard, keycode, 0, keyGroup);
-    found.firstLevel[static_cast<std::size_t>(keycode)] = keysym;
-    if (keysym != NoSymbol) found.byKeysym.emplace(keysym, static_cast<KeyCode>(keycode));
+  for (std::size_t keycode = 0; keycode < reading.symbols.size(); ++keycode) {
+    const X11KeyboardReading::Key& key = reading.symbols[keycode];
+    if (XkbNumGroups(key.groupInfo) == 0) continue;
+    const auto keyGroup = static_cast<std::size_t>(GroupOfKey(key.groupInfo, reading.group));
+    if (keyGroup >= key.firstLevel.size() || !key.hasLevels[keyGroup]) continue;
+    const KeySym keysym = key.firstLevel[keyGroup];
+    found.firstLevel[keycode] = keysym;
+    if (keysym != NoSymbol) found.byKeysym.emplace_back(keysym, static_cast<KeyCode>(keycode));
   }
-  if (XkbGetNames(display, XkbKeyNamesMask, keyboard) == Success && keyboard->names != nullptr &&
-      keyboard->names->keys != nullptr) {
-    for (int keycode = keyboard->min_key_code; keycode <= keyboard->max_key_code; ++keycode) {
-      const char* name = keyboard->names->keys[keycode].name;
-      const std::string key(name, strnlen(name, XkbKeyNameLength));
-      if (!key.empty()) found.byName.emplace(key, static_cast<KeyCode>(keycode));
-    }
+  std::sort(found.byKeysym.begin(), found.byKeysym.end());
+  for (std::size_t keycode = 0; keycode < reading.keyNames.size(); ++keycode) {
+    const std::uint32_t name = PackedName(reading.keyNames[keycode].data());
+    if (name != 0) found.byName.emplace_back(name, static_cast<KeyCode>(keycode));
   }
-  XkbFreeKeyboard(keyboard, 0, True);
+  std::sort(found.byName.begin(), found.byName.end());
   return found;
 }
 
-int GroupInEffect(Display* display) {
-  XkbStateRec state{};
-  if (XkbGetState(display, XkbUseCoreKbd, &state) != Success) return 0;
-  return state.group;
+// XKB requests sent through the connection's XCB side, so that their answers need not wait one
+// after the other. XCB would ask the server for the extension's opcode first, a round trip of
+// its own; Xlib already knows it, so each request goes out as a plain one carrying it.
+//
+// The requests used, by their minor opcodes, and where their replies hold what is read (XKB's
+// protocol; every reply starts with 32 bytes, its length in 4-byte units beyond them at 4):
+// - GetState (4): the group in effect, one byte at 12.
+// - GetMap (8), asked in full for the key types and the key symbols (the two bytes after the
+//   device, the rest zero): the first keycode with symbols at 17 and their number at 20, the
+//   types' number at 15; from 40 each type (its number of levels at 4, its map entries at 5,
+//   whether it has their preserved modifiers at 6, then 8 bytes for each entry and 4 more each
+//   where preserved), then each key's symbols (four type indexes, one per group, its group
+//   info, its width, its number of keysyms in 2 bytes, the keysyms of each group in turn).
+// - GetIndicatorState (12): the lit indicators, 32 bits at 8.
+// - GetIndicatorMap (13), asked for a mask of indicators: the mask at 8, then from 32 one map of
+//   12 bytes for each indicator in it, lowest first.
+// - GetNames (17), asked for a mask of names: the mask at 8, the first keycode named at 18 and
+//   the number named at 19, the mask of named indicators at 20; from 32, where asked, an atom
+//   for each named indicator, then 4 bytes of name for each key named.
+constexpr std::uint8_t kGetState = 4;
+constexpr std::uint8_t kGetMap = 8;
+constexpr std::uint8_t kGetIndicatorState = 12;
+constexpr std::uint8_t kGetIndicatorMap = 13;
+constexpr std::uint8_t kGetNames = 17;
+constexpr std::uint16_t kKeyTypesAndSymbols = 1 | 2;
+constexpr std::uint32_t kIndicatorNames = 1u << 8;
+constexpr std::uint32_t kKeyNames = 1u << 9;
+constexpr std::size_t kReplyHeader = 32;
+constexpr std::size_t kMapReplyHeader = 40;
+constexpr std::size_t kIndicatorMapSize = 12;
+// Of a GetMap request, the longest sent: 28 bytes.
+constexpr std::size_t kLongestRequest = 28;
+
+// A reply, read field by field.
+class XkbReply {
+ public:
+  explicit XkbReply(void* bytes) : bytes_(static_cast<std::uint8_t*>(bytes)) {}
+  XkbReply(const XkbReply&) = delete;
+  XkbReply& operator=(const XkbReply&) = delete;
+  ~XkbReply() { std::free(bytes_); }
+
+  explicit operator bool() const { return bytes_ != nullptr; }
+  std::size_t size() const {
+    return kReplyHeader + 4 * static_cast<std::size_t>(Read<std::uint32_t>(4));
+  }
+  template <typename Field>
+  Field Read(std::size_t at) const {
+    Field field{};
+    std::memcpy(&field, bytes_ + at, sizeof field);
+    return field;
+  }
+
+ private:
+  std::uint8_t* bytes_;
+};
+
+// Sends a request of the core keyboard: its minor opcode, then what follows the device, in
+// 4-byte units with the device; returns its sequence number, 0 where XKB is not there.
+unsigned SendXkb(xcb_connection_t* connection, int opcode, std::uint8_t minor,
+                 const std::uint8_t* rest, std::size_t restSize) {
+  if (opcode <= 0) return 0;
+  std::uint8_t request[kLongestRequest] = {static_cast<std::uint8_t>(opcode), minor};
+  const std::uint16_t device = XkbUseCoreKbd;
+  std::memcpy(request + 4, &device, sizeof device);
+  std::memcpy(request + 6, rest, restSize);
+  // XCB needs two spare parts before the request's own, and writes its length.
+  iovec parts[3] = {};
+  parts[2].iov_base = request;
+  parts[2].iov_len = 6 + restSize;
+  xcb_protocol_request_t protocol{1, nullptr, static_cast<std::uint8_t>(opcode), 0};
+  return xcb_send_request(connection, 0, parts + 2, &protocol);
 }
 
+unsigned SendXkb(xcb_connection_t* connection, int opcode, std::uint8_t minor) {
+  const std::uint8_t unused[2] = {};
+  return SendXkb(connection, opcode, minor, unused, sizeof unused);
+}
+
+unsigned SendXkb(xcb_connection_t* connection, int opcode, std::uint8_t minor,
+                 std::uint32_t which) {
+  std::uint8_t rest[6] = {};
+  std::memcpy(rest + 2, &which, sizeof which);
+  return SendXkb(connection, opcode, minor, rest, sizeof rest);
+}
+
+// The reply; empty where the server refused or sent none.
+XkbReply TakeXkb(xcb_connection_t* connection, unsigned sequence) {
+  if (sequence == 0) return XkbReply(nullptr);
+  xcb_generic_error_t* error = nullptr;
+  void* reply = xcb_wait_for_reply(connection, sequence, &error);
+  std::free(error);
+  return XkbReply(reply);
+}
+
+void ReadKeysDown(xcb_connection_t* connection, xcb_query_keymap_cookie_t sent,
+                  X11KeyState& state) {
+  xcb_query_keymap_reply_t* down = xcb_query_keymap_reply(connection, sent, nullptr);
+  if (down != nullptr) std::memcpy(state.down.data(), down->keys, state.down.size());
+  std::free(down);
+}
+
+unsigned ReadIndicatorState(xcb_connection_t* connection, unsigned sequence) {
+  const XkbReply reply = TakeXkb(connection, sequence);
+  return reply ? reply.Read<std::uint32_t>(8) : 0;
+}
+
+// Each type's number of levels, then each key's group info and the first level of each group.
+void ReadMap(const XkbReply& reply, X11KeyboardReading& reading) {
+  const std::size_t end = reply.size();
+  if (end < kMapReplyHeader) return;
+  const auto present = reply.Read<std::uint16_t>(12);
+  if ((present & kKeyTypesAndSymbols) != kKeyTypesAndSymbols) return;
+  const auto firstType = reply.Read<std::uint8_t>(14);
+  const auto types = reply.Read<std::uint8_t>(15);
+  std::array<int, 256> levels{};
+  std::size_t at = kMapReplyHeader;
+  for (std::size_t type = 0; type < types; ++type) {
+    if (at + 8 > end) return;
+    const std::size_t entries = reply.Read<std::uint8_t>(at + 5);
+    const bool preserved = reply.Read<std::uint8_t>(at + 6) != 0;
+    if (firstType + type < levels.size())
+      levels[firstType + type] = reply.Read<std::uint8_t>(at + 4);
+    at += 8 + entries * (preserved ? 12 : 8);
+  }
+  const auto firstKey = reply.Read<std::uint8_t>(17);
+  const auto keys = reply.Read<std::uint8_t>(20);
+  for (std::size_t key = 0; key < keys; ++key) {
+    if (at + 8 > end) return;
+    const auto symbols = reply.Read<std::uint16_t>(at + 6);
+    if (at + 8 + 4 * static_cast<std::size_t>(symbols) > end) return;
+    const std::size_t keycode = firstKey + key;
+    if (keycode < reading.symbols.size()) {
+      X11KeyboardReading::Key& entry = reading.symbols[keycode];
+      entry.groupInfo = reply.Read<std::uint8_t>(at + 4);
+      const std::size_t width = reply.Read<std::uint8_t>(at + 5);
+      for (std::size_t group = 0; group < entry.firstLevel.size(); ++group) {
+        if (group >= static_cast<std::size_t>(XkbNumGroups(entry.groupInfo))) break;
+        entry.hasLevels[group] = levels[reply.Read<std::uint8_t>(at + group)] > 0;
+        if (width * group < symbols) {
+          entry.firstLevel[group] = reply.Read<std::uint32_t>(at + 8 + 4 * width * group);
+        }
+      }
+    }
+    at += 8 + 4 * static_cast<std::size_t>(symbols);
+  }
+}
+
+void ReadNames(const XkbReply& reply, X11KeyboardReading& reading) {
+  const std::size_t end = reply.size();
+  const auto which = reply.Read<std::uint32_t>(8);
+  const unsigned named = (which & kIndicatorNames) != 0 ? reply.Read<std::uint32_t>(20) : 0;
+  std::size_t at = kReplyHeader;
+  if (at + 4 * static_cast<std::size_t>(std::popcount(named)) > end) return;
+  for (std::size_t index = 0; index < reading.indicatorNames.size(); ++index) {
+    if ((named & (1u << index)) == 0) continue;
+    reading.indicatorNames[index] = reply.Read<std::uint32_t>(at);
+    at += 4;
+  }
+  if ((which & kKeyNames) == 0) return;
+  const auto firstKey = reply.Read<std::uint8_t>(18);
+  const auto keys = reply.Read<std::uint8_t>(19);
+  for (std::size_t key = 0; key < keys && at + XkbKeyNameLength <= end; ++key) {
+    const std::size_t keycode = firstKey + key;
+    if (keycode >= reading.keyNames.size()) break;
+    reading.keyNames[keycode] = reply.Read<std::array<char, XkbKeyNameLength>>(at);
+    at += XkbKeyNameLength;
+  }
+}
+
+void ReadIndicatorMaps(const XkbReply& reply, X11KeyboardReading& reading) {
+  const std::size_t end = reply.size();
+  const auto which = reply.Read<std::uint32_t>(8);
+  std::size_t at = kReplyHeader;
+  for (std::size_t index = 0; index < reading.indicatorMaps.size(); ++index) {
+    if ((which & (1u << index)) == 0) continue;
+    if (at + kIndicatorMapSize > end) return;
+    XkbIndicatorMapRec& map = reading.indicatorMaps[index];
+    map.flags = reply.Read<std::uint8_t>(at);
+    map.which_groups = reply.Read<std::uint8_t>(at + 1);
+    map.groups = reply.Read<std::uint8_t>(at + 2);
+    map.which_mods = reply.Read<std::uint8_t>(at + 3);
+    map.mods.mask = reply.Read<std::uint8_t>(at + 4);
+    map.mods.real_mods = reply.Read<std::uint8_t>(at + 5);
+    map.mods.vmods = reply.Read<std::uint16_t>(at + 6);
+    map.ctrls = reply.Read<std::uint32_t>(at + 8);
+    at += kIndicatorMapSize;
+  }
+}
+
+}  // namespace
+
+X11KeyState ReadKeyState(Display* display) {
+  xcb_connection_t* connection = XGetXCBConnection(display);
+  const xcb_query_keymap_cookie_t down = xcb_query_keymap(connection);
+  const unsigned indicators = SendXkb(connection, XkbCodes(display).opcode, kGetIndicatorState);
+  X11KeyState state;
+  ReadKeysDown(connection, down, state);
+  state.indicators = ReadIndicatorState(connection, indicators);
+  return state;
+}
+
+X11KeyboardRequest::X11KeyboardRequest(Display* display, bool withKeyState)
+    : connection_(XGetXCBConnection(display)) {
+  const int opcode = XkbCodes(display).opcode;
+  state_ = SendXkb(connection_, opcode, kGetState);
+  std::uint8_t map[kLongestRequest - 6] = {};
+  std::memcpy(map, &kKeyTypesAndSymbols, sizeof kKeyTypesAndSymbols);
+  map_ = SendXkb(connection_, opcode, kGetMap, map, sizeof map);
+  names_ = SendXkb(connection_, opcode, kGetNames, kIndicatorNames | kKeyNames);
+  indicatorMaps_ = SendXkb(connection_, opcode, kGetIndicatorMap, 0xFFFFFFFFu);
+  indicators_ = SendXkb(connection_, opcode, kGetIndicatorState);
+  if (withKeyState) down_ = xcb_query_keymap(connection_);
+}
+
+X11KeyboardRequest::~X11KeyboardRequest() {
+  if (taken_) return;
+  for (unsigned sequence : {state_, map_, names_, indicatorMaps_, indicators_}) {
+    if (sequence != 0) xcb_discard_reply(connection_, sequence);
+  }
+  if (down_) xcb_discard_reply(connection_, down_->sequence);
+}
+
+X11KeyboardReading X11KeyboardRequest::Take() {
+  X11KeyboardReading reading;
+  if (taken_) return reading;
+  taken_ = true;
+  if (const XkbReply reply = TakeXkb(connection_, state_))
+    reading.group = reply.Read<std::uint8_t>(12);
+  if (const XkbReply reply = TakeXkb(connection_, map_)) ReadMap(reply, reading);
+  if (const XkbReply reply = TakeXkb(connection_, names_)) ReadNames(reply, reading);
+  if (const XkbReply reply = TakeXkb(connection_, indicatorMaps_))
+    ReadIndicatorMaps(reply, reading);
+  reading.indicatorState = ReadIndicatorState(connection_, indicators_);
+  if (down_) {
+    X11KeyState keys;
+    ReadKeysDown(connection_, *down_, keys);
+    keys.indicators = reading.indicatorState;
+    reading.keys = keys;
+  }
+  return reading;
+}
+
+namespace {
+
 KeyCode KeycodeOfName(const KeymapLookup& keymap, const char* name) {
-  const auto found = keymap.byName.find(name);
-  return found != keymap.byName.end() ? found->second : 0;
+  return FirstKeycodeOf(keymap.byName, PackedName(name));
 }
 
 constexpr bool IsCharacterRow(const X11KeyRow& row) {
@@ -264,6 +523,13 @@ void ResolveCharacterKeys(const KeymapLookup& keymap,
     place[index] = KeycodeOfName(keymap, kRows[index].xkbName);
     isCharacterKey[place[index]] = place[index] != 0;
   }
+  // A layout may name its letters in either case at their first level.
+  std::array<KeySym, 256> lowered{};
+  for (std::size_t keycode = 1; keycode < lowered.size(); ++keycode) {
+    if (!isCharacterKey[keycode]) continue;
+    KeySym upper = NoSymbol;
+    XConvertCase(keymap.firstLevel[keycode], &lowered[keycode], &upper);
+  }
   constexpr int kUnclaimed = -1;
   std::array<int, 256> claimedBy{};
   claimedBy.fill(kUnclaimed);
@@ -271,12 +537,8 @@ void ResolveCharacterKeys(const KeymapLookup& keymap,
     if (kRows[index].foundBy != FoundBy::Letter) continue;
     KeyCode holder = 0;
     int holders = 0;
-    for (std::size_t keycode = 1; keycode < keymap.firstLevel.size(); ++keycode) {
-      // A layout may name its letters in either case at their first level.
-      KeySym lower = NoSymbol;
-      KeySym upper = NoSymbol;
-      XConvertCase(keymap.firstLevel[keycode], &lower, &upper);
-      if (isCharacterKey[keycode] && lower == kRows[index].keysym) {
+    for (std::size_t keycode = 1; keycode < lowered.size(); ++keycode) {
+      if (isCharacterKey[keycode] && lowered[keycode] == kRows[index].keysym) {
         holder = static_cast<KeyCode>(keycode);
         ++holders;
       }
@@ -300,8 +562,8 @@ void ResolveCharacterKeys(const KeymapLookup& keymap,
 
 }  // namespace
 
-X11Keycodes X11Keycodes::Resolve(Display* display) {
-  const KeymapLookup keymap = ReadKeymap(display, GroupInEffect(display));
+X11Keycodes X11Keycodes::Resolve(const X11KeyboardReading& keyboard) {
+  const KeymapLookup keymap = LookUp(keyboard);
   std::array<KeyCode, std::size(kRows)> resolved{};
   ResolveCharacterKeys(keymap, resolved);
   std::array<bool, 256> isCharacterKey{};
@@ -315,9 +577,9 @@ X11Keycodes X11Keycodes::Resolve(Display* display) {
     if (!IsCharacterRow(row)) {
       // A keysym that the layout has on one of the character keys is left to that key, so the 48
       // stay one to one; the row takes the key of its own name instead.
-      if (auto found = keymap.byKeysym.find(row.keysym);
-          found != keymap.byKeysym.end() && !isCharacterKey[found->second]) {
-        keycode = found->second;
+      if (KeyCode found = FirstKeycodeOf(keymap.byKeysym, row.keysym);
+          found != 0 && !isCharacterKey[found]) {
+        keycode = found;
       } else if (KeyCode named = KeycodeOfName(keymap, row.xkbName);
                  named != 0 && !isCharacterKey[named]) {
         keycode = named;

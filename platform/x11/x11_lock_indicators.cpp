@@ -26,59 +26,45 @@ bool MapDrivesIndicator(const XkbIndicatorMapRec& map) {
 
 }  // namespace
 
-X11LockIndicators::X11LockIndicators(Display* display)
-    : display_(display),
-      locks_{{{vk::Capital, "Caps Lock"}, {vk::NumLock, "Num Lock"}, {vk::Scroll, "Scroll Lock"}}} {
-  // The three names in one request.
+void X11LockIndicators::Start(const X11KeyboardReading& keyboard) {
+  // The three names in one request, answered from Xlib's cache where the connection interned
+  // them with its own.
   char* names[] = {const_cast<char*>(locks_[kCaps].name), const_cast<char*>(locks_[kNum].name),
                    const_cast<char*>(locks_[kScroll].name)};
   Atom atoms[std::size(names)] = {};
   XInternAtoms(display_, names, static_cast<int>(std::size(names)), False, atoms);
   for (std::size_t i = 0; i < locks_.size(); ++i) locks_[i].atom = atoms[i];
-  XkbIndicatorMapRec map{};
-  Bool state = False;
-  if (XkbGetNamedIndicator(display_, locks_[kScroll].atom, nullptr, &state, &map, nullptr)) {
-    scrollFollowsKey_ = MapDrivesIndicator(map);
-    scrollOn_ = state;
-  }
-  FindIndicators();
+  FindIndicators(keyboard);
+  scrollFollowsKey_ = ScrollIndicator(keyboard, scrollOn_);
 }
 
-// Where each lock's indicator is, from the keyboard's indicator names, asked in one request.
-void X11LockIndicators::FindIndicators() {
-  for (Lock& lock : locks_) lock.index = -1;
-  XkbDescPtr keyboard = XkbAllocKeyboard();
-  if (keyboard == nullptr) return;
-  keyboard->device_spec = XkbUseCoreKbd;
-  if (XkbGetNames(display_, XkbIndicatorNamesMask, keyboard) == Success &&
-      keyboard->names != nullptr) {
-    for (Lock& lock : locks_) {
-      for (int index = 0; index < XkbNumIndicators; ++index) {
-        if (lock.atom != None && keyboard->names->indicators[index] == lock.atom) {
-          lock.index = index;
-          break;
-        }
+// Where each lock's indicator is, from the keyboard's indicator names.
+void X11LockIndicators::FindIndicators(const X11KeyboardReading& keyboard) {
+  for (Lock& lock : locks_) {
+    lock.index = -1;
+    for (int index = 0; index < XkbNumIndicators; ++index) {
+      const Atom name = keyboard.indicatorNames[static_cast<std::size_t>(index)];
+      if (name != None && name == lock.atom) {
+        lock.index = index;
+        break;
       }
     }
   }
-  XkbFreeKeyboard(keyboard, 0, True);
 }
 
-void X11LockIndicators::KeymapChanged() {
-  XkbIndicatorMapRec map{};
-  Bool state = False;
+bool X11LockIndicators::ScrollIndicator(const X11KeyboardReading& keyboard, bool& on) const {
+  const int index = locks_[kScroll].index;
+  if (index < 0) return false;
+  on = (keyboard.indicatorState & (1u << index)) != 0;
+  return MapDrivesIndicator(keyboard.indicatorMaps[static_cast<std::size_t>(index)]);
+}
+
+void X11LockIndicators::KeymapChanged(const X11KeyboardReading& keyboard) {
   const bool followed = scrollFollowsKey_;
-  scrollFollowsKey_ =
-      XkbGetNamedIndicator(display_, locks_[kScroll].atom, nullptr, &state, &map, nullptr) &&
-      MapDrivesIndicator(map);
-  if (followed && !scrollFollowsKey_) scrollOn_ = state;
-  FindIndicators();
-}
-
-unsigned X11LockIndicators::ReadState() const {
-  unsigned state = 0;
-  if (XkbGetIndicatorState(display_, XkbUseCoreKbd, &state) != Success) return 0;
-  return state;
+  FindIndicators(keyboard);
+  bool on = false;
+  scrollFollowsKey_ = ScrollIndicator(keyboard, on);
+  if (followed && !scrollFollowsKey_) scrollOn_ = on;
 }
 
 bool X11LockIndicators::Indicator(const Lock& lock, unsigned state) const {

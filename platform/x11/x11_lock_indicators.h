@@ -8,28 +8,30 @@
 
 #include <array>
 
+#include "keys/virtual_keys.h"
 #include "toolkit/input_services.h"
 
 class X11Keycodes;
+struct X11KeyboardReading;
 
 // The usual keymaps tie no state to the Scroll Lock indicator, so a Scroll Lock tap changes
 // nothing there; where that is so, this keeps Scroll Lock's state itself, starting from the
 // indicator and flipped by each Scroll Lock tap the program sends.
 class X11LockIndicators {
  public:
-  explicit X11LockIndicators(Display* display);
+  explicit X11LockIndicators(Display* display) : display_(display) {}
 
-  // The server's indicator state, one bit for each indicator: what IsOn reads. One request for
-  // all three locks.
-  unsigned ReadState() const;
-  // Whether the lock of that virtual key is on, by the indicator state read; false for a key
-  // that is no lock.
+  // From the keyboard as read at start: until then no lock reads as on.
+  void Start(const X11KeyboardReading& keyboard);
+
+  // Whether the lock of that virtual key is on, by the indicator state read (one bit for each
+  // indicator); false for a key that is no lock.
   bool IsOn(KeyByte virtualKey, unsigned state) const;
   // Told of every key event sent, before it is sent.
   void KeySent(KeyByte virtualKey, bool press);
   // A new keymap may place the indicators elsewhere, and tie Scroll Lock's indicator to a state
   // or untie it; a state of its own carries on as it was.
-  void KeymapChanged();
+  void KeymapChanged(const X11KeyboardReading& keyboard);
 
   // The server's indicators in `changedMask` changed state.
   void IndicatorsChanged(unsigned changedMask);
@@ -49,12 +51,15 @@ class X11LockIndicators {
     int index = -1;
   };
 
-  void FindIndicators();
+  void FindIndicators(const X11KeyboardReading& keyboard);
+  // Whether Scroll Lock's indicator follows a state, and its state.
+  bool ScrollIndicator(const X11KeyboardReading& keyboard, bool& on) const;
   bool Indicator(const Lock& lock, unsigned state) const;
 
   Display* display_;
   // Caps Lock, Num Lock, Scroll Lock.
-  std::array<Lock, 3> locks_;
+  std::array<Lock, 3> locks_{
+      {{vk::Capital, "Caps Lock"}, {vk::NumLock, "Num Lock"}, {vk::Scroll, "Scroll Lock"}}};
   bool scrollFollowsKey_ = false;
   bool scrollOn_ = false;
   bool changed_ = false;

@@ -15,8 +15,10 @@ int X11Main() {
     // Last to go, after the input services have released what they held.
     X11Watchdog watchdog;
     X11Connection connection;
-    RequireExtensions(connection);
+    // Its reads of the keyboard are answered in the connection's first round trip, which the
+    // check of the extensions makes.
     X11InputServices input(connection.display(), &watchdog);
+    RequireExtensions(connection);
     X11WindowServices windows(connection);
     X11Host host(connection, input, windows);
     TApplication application(host, windows, input);

@@ -27,10 +27,11 @@ struct X11Area {
 X11Area ReadWorkArea(Display* display, int screen) {
   const Window root = RootWindow(display, screen);
   const X11Area whole{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
-  const std::vector<long> areas =
-      ReadLongProperty(display, root, XInternAtom(display, "_NET_WORKAREA", False));
-  const std::vector<long> current =
-      ReadLongProperty(display, root, XInternAtom(display, "_NET_CURRENT_DESKTOP", False));
+  // Both in one round trip.
+  X11PropertyRead areasRead(display, root, XInternAtom(display, "_NET_WORKAREA", False));
+  X11PropertyRead currentRead(display, root, XInternAtom(display, "_NET_CURRENT_DESKTOP", False));
+  const std::vector<long> areas = areasRead.TakeLongs();
+  const std::vector<long> current = currentRead.TakeLongs();
   const std::size_t desktop = current.empty() ? 0 : static_cast<std::size_t>(current[0]);
   if (areas.size() < 4 * (desktop + 1)) return whole;
   const X11Area area{static_cast<int>(areas[4 * desktop]), static_cast<int>(areas[4 * desktop + 1]),

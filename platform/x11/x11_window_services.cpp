@@ -48,11 +48,11 @@ TokenHandle X11WindowServices::CreateMutexA(const void* /*attributes*/, bool /*i
   if (tokenOwner_ == None) CreateTokenOwner();
   const Atom token = connection_.Intern(std::string("_ONSCREEN_KEYBOARD_TOKEN ") + name);
   // Test and take inside one grab, so that of copies started together exactly one finds the
-  // token free.
+  // token free. Only a token found free is asked after again: one found taken is another copy's.
   XGrabServer(display);
   const Window owner = XGetSelectionOwner(display, token);
   if (owner == None) XSetSelectionOwner(display, token, tokenOwner_, CurrentTime);
-  const bool ours = XGetSelectionOwner(display, token) == tokenOwner_;
+  const bool ours = owner == None && XGetSelectionOwner(display, token) == tokenOwner_;
   XUngrabServer(display);
   XFlush(display);
   lastError_ = ours ? 0 : kErrorAlreadyExists;
@@ -111,13 +111,21 @@ std::string X11WindowServices::GetWindowTextA(WindowHandle window) {
   return text;
 }
 
-bool X11WindowServices::Matches(Window window, const char* className,
-                                const char* windowName) const {
+// The window's class, text and the keyboard window it names are asked together: a match is then
+// surfaced without another round trip for its keyboard window.
+bool X11WindowServices::Matches(Window window, const char* className, const char* windowName) {
   Display* display = connection_.display();
-  const auto windowClass = ReadTextProperty(display, window, connection_.atoms().windowClass);
+  X11PropertyRead classRead(display, window, connection_.atoms().windowClass);
+  X11PropertyRead textRead(display, window, connection_.atoms().windowText);
+  X11PropertyRead mainRead(display, window, connection_.atoms().mainWindow);
+  const auto windowClass = classRead.TakeText();
   if (!windowClass || (className != nullptr && *windowClass != className)) return false;
-  const auto text = ReadTextProperty(display, window, connection_.atoms().windowText);
-  return text && windowName != nullptr && *text == windowName;
+  const auto text = textRead.TakeText();
+  if (!text || windowName == nullptr || *text != windowName) return false;
+  const std::vector<long> main = mainRead.TakeLongs();
+  found_ = window;
+  foundTarget_ = main.empty() ? window : static_cast<Window>(main[0]);
+  return true;
 }
 
 // The copy holding the token names its application window on the token's owner: asked first,
@@ -125,6 +133,7 @@ bool X11WindowServices::Matches(Window window, const char* className,
 // The walk stays for a holder that has not named it yet, or whose window is not the one asked.
 WindowHandle X11WindowServices::FindWindowA(const char* className, const char* windowName) {
   Display* display = connection_.display();
+  found_ = None;
   if (otherOwner_ != None) {
     const std::vector<long> named =
         ReadLongProperty(display, otherOwner_, connection_.atoms().applicationWindow);
@@ -147,6 +156,7 @@ WindowHandle X11WindowServices::FindWindowA(const char* className, const char* w
 }
 
 Window X11WindowServices::Target(WindowHandle window) const {
+  if (window == found_ && found_ != None) return foundTarget_;
   const std::vector<long> main =
       ReadLongProperty(connection_.display(), window, connection_.atoms().mainWindow);
   return main.empty() ? static_cast<Window>(window) : static_cast<Window>(main[0]);

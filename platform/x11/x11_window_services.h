@@ -54,8 +54,9 @@ class X11WindowServices : public WindowServices {
  private:
   // Makes a window to own the token, watched for its destruction, naming the application window.
   void CreateTokenOwner();
-  // Whether `window` has the class and the text FindWindowA asks for.
-  bool Matches(Window window, const char* className, const char* windowName) const;
+  // Whether `window` has the class and the text FindWindowA asks for; of a match, keeps the
+  // keyboard window it names for the calls that follow.
+  bool Matches(Window window, const char* className, const char* windowName);
 
   // The window that the calls act on: the keyboard window an application window names, or the
   // window itself.
@@ -72,6 +73,10 @@ class X11WindowServices : public WindowServices {
   // The owner window of the token another copy held when this one asked for it.
   Window otherOwner_ = None;
   std::uint32_t lastError_ = 0;
+  // The window FindWindowA found last, and the keyboard window it named then, which the calls
+  // that follow on it act on.
+  Window found_ = None;
+  Window foundTarget_ = None;
   Window styleKeptOf_ = None;
   long keptStyle_ = 0;
 };

@@ -92,6 +92,19 @@ class LampsAtStart(unittest.TestCase):
             self.assertEqual(keyboard.colour_at_centre("Shape1"), WHITE)
             self.assertEqual(keyboard.colour_at_centre("Shape3"), WHITE)
 
+    def test_a_scroll_lamp_the_keymap_ties_to_a_layout_follows_it(self):
+        # A keymap may light Scroll Lock's indicator for the second layout instead of a lock.
+        with X11Desktop() as desk:
+            desk.run(["setxkbmap", "-layout", "us,de", "-option", "grp_led:scroll"])
+            poll(lambda: "grp_led:scroll" in desk.run(["setxkbmap", "-query"]),
+                 what="the Scroll Lock indicator tied to the layout")
+            desk.probe("group", "1")
+            _, keyboard = desk.start_keyboard()
+            for group, colour in (("1", LIME), ("0", WHITE), ("1", LIME)):
+                desk.probe("group", group)
+                poll(lambda: keyboard.colour_at_centre("Shape3") == colour,
+                     what=f"the Scroll lamp {colour} with layout {group}")
+
 
 if __name__ == "__main__":
     unittest.main()
