@@ -101,7 +101,10 @@ class SwayDesktop(Desktop):
         nothing ends that one."""
         argv = self.as_its_user(["dbus-daemon", "--session", "--nofork", "--print-address=1",
                                  f"--address=unix:path={os.path.join(self.runtime, 'bus')}"])
-        bus = subprocess.Popen(argv, env=env, stdout=subprocess.PIPE, text=True)
+        # What it logs (the stock configuration's requests for services it cannot start) goes
+        # with the compositor's.
+        with open(os.path.join(self.tmp, "bus.log"), "w") as log:
+            bus = subprocess.Popen(argv, env=env, stdout=subprocess.PIPE, stderr=log, text=True)
         self.processes.append(bus)
         with bus.stdout:
             return bus.stdout.readline().strip()
