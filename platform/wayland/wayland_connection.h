@@ -67,6 +67,8 @@ class WaylandConnection {
   org_kde_plasma_shell* plasmaShell() const { return plasmaShell_; }
   std::uint32_t plasmaShellVersion() const { return plasmaShellVersion_; }
   xdg_wm_base* windowManager() const { return windowManager_; }
+  // Whether the keyboard can be a window of KWin's own shell, which it takes over layer-shell.
+  bool OffersPlasmaShell() const { return plasmaShell_ != nullptr && windowManager_ != nullptr; }
   wp_viewporter* viewporter() const { return viewporter_; }
   wp_fractional_scale_manager_v1* fractionalScales() const { return fractionalScales_; }
   // Whether the outputs' sizes in the layout are known (xdg-output), from which a fractional

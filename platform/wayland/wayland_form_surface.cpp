@@ -143,7 +143,7 @@ void WaylandFormSurface::CreateRole() {
     viewport_ = wp_viewporter_get_viewport(connection_.viewporter(), surface_);
   }
   configured_ = false;
-  if (connection_.plasmaShell() != nullptr && connection_.windowManager() != nullptr) {
+  if (connection_.OffersPlasmaShell()) {
     CreateShellWindow();
     return;
   }

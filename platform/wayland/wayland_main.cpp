@@ -31,9 +31,7 @@ std::string Missing(const WaylandConnection& connection) {
            " offers no way for a client to type (neither zwp_virtual_keyboard_manager_v1 "
            "nor org_kde_kwin_fake_input)";
   }
-  const bool plasmaShell =
-      connection.plasmaShell() != nullptr && connection.windowManager() != nullptr;
-  if (connection.layerShell() == nullptr && !plasmaShell) {
+  if (connection.layerShell() == nullptr && !connection.OffersPlasmaShell()) {
     return at +
            " offers neither zwlr_layer_shell_v1 nor org_kde_plasma_shell to show the keyboard "
            "above the windows";

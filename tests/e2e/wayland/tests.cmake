@@ -4,7 +4,8 @@ find_program(SWAY sway REQUIRED)
 # KDE Plasma's compositor, run headless from a copy of its own (see harness/wayland.py).
 find_program(KWIN_WAYLAND kwin_wayland REQUIRED)
 find_program(KBUILDSYCOCA5 kbuildsycoca5 REQUIRED)
-# KWin's session bus, through which the tests load the script that reports its windows.
+# Each desktop's session bus, through which the KWin tests load the script that reports its
+# windows.
 find_program(DBUS_DAEMON dbus-daemon REQUIRED)
 find_program(DBUS_SEND dbus-send REQUIRED)
 
